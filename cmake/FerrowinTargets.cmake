@@ -1,0 +1,40 @@
+# Compile settings shared by every target of our own code.
+function(ferrowin_target_options target)
+  target_compile_features(${target} PUBLIC cxx_std_20)
+  # No fused multiply-add and no fast-math: the game's float arithmetic must round
+  # exactly as written so that every device computes the same chances and prices.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
+endfunction()
+
+# One library per source folder. Sources are globbed so that adding a file pair
+# needs no edit here; a folder with no sources yet becomes an interface target.
+function(ferrowin_add_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(ferrowin_${name} STATIC ${sources})
+    target_include_directories(ferrowin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(ferrowin_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    ferrowin_target_options(ferrowin_${name})
+  else()
+    add_library(ferrowin_${name} INTERFACE)
+    target_include_directories(ferrowin_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(ferrowin_${name} INTERFACE ${ARG_DEPS})
+  endif()
+  add_library(ferrowin::${name} ALIAS ferrowin_${name})
+endfunction()
+
+# One GoogleTest executable per test folder, discovered by CTest.
+function(ferrowin_add_test_suite name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name}_tests ${sources})
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} ferrowin_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  ferrowin_target_options(${name}_tests)
+  gtest_discover_tests(${name}_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FERROWIN_ASSET_ROOT=${FERROWIN_ASSET_ROOT}")
+endfunction()
