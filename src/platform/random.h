@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace Engine {
+
+// The game's one source of uniform random numbers. Seedable, so that tests and
+// simulations are reproducible; not for cryptography (see secure_random.h).
+class Random {
+public:
+    static void InitState(std::uint32_t seed);
+    // A real draw from a to b, both ends included.
+    static float Range(float a, float b);
+    // An integer draw from a (included) to b (excluded); returns a when b <= a.
+    static int Range(int a, int b);
+    // A real draw from 0 to 1, both ends included.
+    static float value() { return Range(0.0f, 1.0f); }
+    static std::mt19937& engine() { return engine_; }
+
+private:
+    static inline std::mt19937 engine_{5489u};
+};
+
+}  // namespace Engine

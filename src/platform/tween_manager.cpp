@@ -1,0 +1,7 @@
+#include "platform/tween_manager.h"
+
+namespace Engine {
+
+void TweenManager::Update(float, float) {}
+
+}  // namespace Engine
