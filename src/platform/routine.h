@@ -58,11 +58,21 @@ public:
         WaitAwaiter await_transform(WaitForSecondsRealtime wait);
         WaitAwaiter await_transform(NextFrame wait);
         WaitAwaiter await_transform(WaitUntil wait);
-        // Anything that reports IsDone() (a Task) is waited for frame by frame.
+        // Anything that reports IsDone() (a Task) is polled once per frame; the await
+        // gives its result.
         template <class Awaitable>
             requires requires(const Awaitable& a) { static_cast<bool>(a.IsDone()); }
-        WaitAwaiter await_transform(const Awaitable& awaitable) {
-            return await_transform(WaitUntil{[a = awaitable] { return a.IsDone(); }});
+        auto await_transform(const Awaitable& awaitable) {
+            struct PollAwaiter {
+                Awaitable awaitable;
+                promise_type* promise;
+                bool await_ready() const { return awaitable.IsDone(); }
+                void await_suspend(std::coroutine_handle<>) {
+                    promise->await_transform(WaitUntil{[a = awaitable] { return a.IsDone(); }});
+                }
+                decltype(auto) await_resume() const { return awaitable.await_resume(); }
+            };
+            return PollAwaiter{awaitable, this};
         }
 
         struct ChildAwaiter {

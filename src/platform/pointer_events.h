@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/math.h"
+
+namespace Engine {
+
+// A press on the screen, in canvas units (1080 x 1920, origin at the lower left).
+struct PointerEventData {
+    Vector2 position;
+    int pointerId = 0;
+};
+
+// Components receive presses by implementing these; the input system sends each event
+// to the topmost object under the pointer that accepts it.
+class PointerDownHandler {
+public:
+    virtual ~PointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEventData& event) = 0;
+};
+
+class PointerUpHandler {
+public:
+    virtual ~PointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEventData& event) = 0;
+};
+
+class PointerExitHandler {
+public:
+    virtual ~PointerExitHandler() = default;
+    virtual void OnPointerExit(const PointerEventData& event) = 0;
+};
+
+class PointerClickHandler {
+public:
+    virtual ~PointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEventData& event) = 0;
+};
+
+}  // namespace Engine
