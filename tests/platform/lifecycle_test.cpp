@@ -34,10 +34,12 @@ private:
     std::string tag_;
 };
 
-class Lifecycle : public ::testing::Test, public RuntimeFixture {
-protected:
+// The journal outlives the runtime, which still reports OnDisable/OnDestroy as it shuts down.
+struct Journal {
     std::vector<std::string> journal;
 };
+
+class Lifecycle : public ::testing::Test, public Journal, public RuntimeFixture {};
 
 }  // namespace
 
@@ -149,8 +151,8 @@ TEST_F(Lifecycle, DestroyingOneComponentLeavesTheObject) {
 }
 
 TEST(Scenes, LoadingASceneKeepsOnlyTheKeptObjects) {
-    Runtime runtime(std::make_unique<SteppedClock>());
     std::vector<std::string> journal;
+    Runtime runtime(std::make_unique<SteppedClock>());
     runtime.RegisterScene("First", [&] {
         GameObject::Create("Temporary")->AddComponent<Recorder>(&journal, "t.");
         GameObject* kept = GameObject::Create("Kept");
