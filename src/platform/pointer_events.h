@@ -7,6 +7,8 @@ namespace Engine {
 // A press on the screen, in canvas units (1080 x 1920, origin at the lower left).
 struct PointerEventData {
     Vector2 position;
+    Vector2 pressPosition;
+    Vector2 delta;  // movement since the last event of this pointer
     int pointerId = 0;
 };
 
@@ -34,6 +36,15 @@ class PointerClickHandler {
 public:
     virtual ~PointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& event) = 0;
+};
+
+// A drag starts once a pressed pointer has moved a few pixels; it cancels the click.
+class DragHandler {
+public:
+    virtual ~DragHandler() = default;
+    virtual void OnBeginDrag(const PointerEventData& event) = 0;
+    virtual void OnDrag(const PointerEventData& event) = 0;
+    virtual void OnEndDrag(const PointerEventData& event) = 0;
 };
 
 }  // namespace Engine
