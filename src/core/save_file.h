@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "core/player_data_class.h"
+#include "core/save_read_result.h"
+
+struct SaveFileOptions {
+    // Encoded: Base64 of salt, iv and the Rijndael cipher text of the Base64 of the
+    // JSON. Unencoded (development only): the JSON itself. The content does not say
+    // which form a file has; reading with the other form fails.
+    bool encoded = true;
+    std::string password;
+};
+
+struct SaveWriteResult {
+    bool ok = false;
+    std::string error;
+};
+
+// The save file of the player record, byte for byte:
+//   file = BOM + Base64(salt[32] + iv[32] + Rijndael256-CBC-PKCS7(key, iv, Base64(BOM + JSON)))
+// with key = PBKDF2-HMAC-SHA1(password, salt, 1000 iterations, 32 bytes), a fresh
+// salt and iv for every save, and BOM the UTF-8 byte-order mark. The unencoded file
+// is BOM + JSON. Readers accept every layer with or without its byte-order mark.
+class SaveFile {
+public:
+    static constexpr std::string_view kFileName = "save";
+    static constexpr int kKeyIterations = 1000;
+    static constexpr std::size_t kSaltBytes = 32;
+    static constexpr std::size_t kIvBytes = 32;
+    static constexpr int kBlockBytes = 32;
+
+    // folder + "/save".
+    static std::string PathIn(const std::string& folder);
+
+    // The file's bytes for the record. Fails only if the random source fails.
+    static SaveWriteResult Encode(const PlayerDataClass& record, const SaveFileOptions& options, std::string* bytes);
+    // The same with a given salt and iv (known answers and benchmarks).
+    static std::string EncodeWith(const PlayerDataClass& record, std::string_view password,
+                                  std::span<const std::uint8_t> salt, std::span<const std::uint8_t> iv);
+
+    // Reads a record from the file's bytes in memory; any bytes give a record or a
+    // failure with its cause. Logs nothing.
+    static SaveReadResult Decode(std::string_view bytes, const SaveFileOptions& options);
+
+    // Reads the file at path. A missing file gives FileMissing. Failures are logged as
+    // warnings.
+    static SaveReadResult Read(const std::string& path, const SaveFileOptions& options);
+
+    // Writes the file durably: the old file stays whole until the new one replaces it.
+    static SaveWriteResult Write(const std::string& path, const PlayerDataClass& record,
+                                 const SaveFileOptions& options);
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base64.h"
+#include "platform/pbkdf2.h"
+#include "platform/rijndael.h"
+
+// Helpers of the save file tests: a temporary folder, and the encoded layers built
+// straight from the primitives, independently of SaveFile, so the tests can check the
+// format and put any inner text (damaged JSON, no byte-order mark) into a valid file.
+namespace SaveTest {
+
+inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ferrowin-save-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+private:
+    std::string path_;
+};
+
+inline std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+inline std::string AsText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+inline std::vector<std::uint8_t> Fill(std::uint8_t value, std::size_t count) {
+    return std::vector<std::uint8_t>(count, value);
+}
+
+// Base64(salt + iv + cipher) where cipher encrypts plain with the derived key.
+inline std::string Pack(std::string_view plain, std::string_view password, std::span<const std::uint8_t> salt,
+                        std::span<const std::uint8_t> iv) {
+    const std::vector<std::uint8_t> key = Engine::Pbkdf2HmacSha1(password, salt, 1000, 32);
+    const std::vector<std::uint8_t> cipher = Engine::RijndaelCbcEncrypt(key, iv, AsBytes(plain), 32);
+    std::vector<std::uint8_t> all(salt.begin(), salt.end());
+    all.insert(all.end(), iv.begin(), iv.end());
+    all.insert(all.end(), cipher.begin(), cipher.end());
+    return Engine::Base64::Encode(all);
+}
+
+// An encoded save file holding innerText (the text that is Base64-encoded before
+// encryption: normally the BOM and the JSON).
+inline std::string WrapEncoded(std::string_view innerText, std::string_view password, bool outerBom = true) {
+    const std::vector<std::uint8_t> salt = Fill(0x5A, 32);
+    const std::vector<std::uint8_t> iv = Fill(0xA5, 32);
+    const std::string plain = Engine::Base64::Encode(AsBytes(innerText));
+    return (outerBom ? std::string(kBom) : std::string()) + Pack(plain, password, salt, iv);
+}
+
+}  // namespace SaveTest
