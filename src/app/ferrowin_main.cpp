@@ -1,60 +1,145 @@
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/presenter.h"
 #include "platform/random.h"
+#include "platform/resources.h"
 #include "platform/runtime.h"
+#include "platform/sprite.h"
+#include "platform/video.h"
 #include "scene/demo_scene.h"
 
 using namespace Engine;
 
-int main(int argc, char** argv) {
-    CLI::App app{"Ferrowin: forge one weapon upward, level by level, on luck"};
+namespace {
+
+struct Options {
     bool headless = false;
     int frames = 0;
+    std::string screenshot;
     std::string dataDir;
+    std::string language;
+    std::string windowed = "540x960";
+    std::string assets;
     unsigned seed = 0;
     bool dev = false;
+    bool nosound = false;
     bool showVersion = false;
-    app.add_flag("--headless", headless, "Run without a window on a stepped clock (tests, pictures)");
-    app.add_option("--frames", frames, "Run this many frames, then quit (0: until quit)")->check(CLI::NonNegativeNumber);
-    app.add_option("--data-dir", dataDir, "Folder for the save file instead of the user's data folder");
-    app.add_option("--seed", seed, "Seed of the random draws (0: from the clock)");
-    app.add_flag("--dev", dev, "Development build behaviour (plain save file, debug tools)");
-    app.add_flag("--version", showVersion, "Print the version and exit");
+};
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 64 || h < 64 ||
+        w > 8192 || h > 8192) {
+        return std::nullopt;
+    }
+    return std::make_pair(w, h);
+}
+
+// Where the assets are: --assets, then FERROWIN_ASSET_ROOT, then the build tree's folder.
+std::filesystem::path AssetRoot(const Options& o) {
+    if (!o.assets.empty()) return o.assets;
+    if (const char* env = std::getenv("FERROWIN_ASSET_ROOT"); env != nullptr && *env != '\0') return env;
+    return FERROWIN_DEFAULT_ASSET_ROOT;
+}
+
+// Prints how long each start-up phase took, so the slow one shows.
+class PhaseTimer {
+public:
+    void Mark(const char* phase) {
+        const auto now = std::chrono::steady_clock::now();
+        Log::Info("Start-up: {} took {:.1f} ms", phase, std::chrono::duration<double, std::milli>(now - last_).count());
+        last_ = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Ferrowin: forge one weapon upward, level by level, on luck"};
+    Options o;
+    app.add_flag("--headless", o.headless, "Run without a window on a stepped clock (tests, pictures)");
+    app.add_option("--frames", o.frames, "Run this many frames, then quit (0: until quit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
+    app.add_option("--data-dir", o.dataDir, "Folder for the save file instead of the user's data folder");
+    app.add_option("--language", o.language, "Language by name (English, Korean); default: the system's");
+    app.add_option("--seed", o.seed, "Seed of the random draws (0: from the clock)");
+    app.add_option("--windowed", o.windowed, "Window size WIDTHxHEIGHT (headless: the image size)");
+    app.add_option("--assets", o.assets, "Asset folder (default: the build's generated assets)");
+    app.add_flag("--dev", o.dev, "Development build behaviour (plain save file, debug tools)");
+    app.add_flag("--nosound", o.nosound, "Open no audio device");
+    app.add_flag("--version", o.showVersion, "Print the version and exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int rc = app.exit(e);
         return rc == 0 ? 0 : 2;  // help is success; any misuse is exit code 2
     }
-
-    if (showVersion) {
+    if (o.showVersion) {
         std::printf("ferrowin %s\n", Application::version().c_str());
         return 0;
     }
-    Application::set_isEditor(dev);
-    if (!dataDir.empty()) Application::SetPersistentDataPath(dataDir);
-    Random::InitState(seed != 0 ? seed : static_cast<unsigned>(RealClock().Now() * 1e9));
+    const auto size = ParseSize(o.windowed);
+    if (!size) {
+        std::fprintf(stderr, "ferrowin: --windowed takes WIDTHxHEIGHT, for example 540x960 (got \"%s\")\n",
+                     o.windowed.c_str());
+        return 2;
+    }
+
+    PhaseTimer timer;
+    Log::OpenFile((Application::stateFolder() / "ferrowin.log").string());
+    Application::set_isEditor(o.dev);
+    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    Random::InitState(o.seed != 0 ? o.seed : static_cast<unsigned>(RealClock().Now() * 1e9));
 
     std::unique_ptr<Clock> clock;
-    if (headless) {
+    if (o.headless) {
         clock = std::make_unique<SteppedClock>();
     } else {
         clock = std::make_unique<RealClock>();
     }
     Runtime runtime(std::move(clock));
     runtime.set_targetFrameRate(60);
+
+    auto video = Video::Create({.headless = o.headless, .width = size->first, .height = size->second});
+    if (!video) {
+        std::fprintf(stderr, "ferrowin: cannot open a window here; run with --headless\n");
+        return 1;
+    }
+    Presenter presenter(runtime, std::move(video));
+    timer.Mark("video");
+
+    Resources::SetRoots({AssetRoot(o)});
+    Sprite::RegisterLoader();
+    timer.Mark("assets");
+
     DemoScene::Register();
     runtime.LoadScene(DemoScene::kName);
+    timer.Mark("scene");
 
-    if (frames == 0 && headless) frames = 600;  // a headless run always ends
-    for (int i = 0; (frames == 0 || i < frames) && !runtime.quitRequested(); ++i) runtime.Frame();
+    if (o.frames == 0 && o.headless) o.frames = 600;  // a headless run always ends
+    for (int i = 0; (o.frames == 0 || i < o.frames) && !runtime.quitRequested(); ++i) {
+        if (!o.screenshot.empty() && i + 1 == o.frames) presenter.RequestScreenshot(o.screenshot);
+        runtime.Frame();
+        if (i == 0) timer.Mark("first frame");
+    }
+    if (!o.screenshot.empty() && !presenter.screenshotWritten()) {
+        std::fprintf(stderr, "ferrowin: the screenshot %s was not written\n", o.screenshot.c_str());
+        return 1;
+    }
 
     if (GameObject* weapon = runtime.Find("Anvil/Weapon")) {
         std::printf("Demo: %s\n", weapon->GetComponent<DemoForge>()->Summary().c_str());

@@ -76,6 +76,16 @@ std::filesystem::path Application::persistentDataPath() {
 
 void Application::SetPersistentDataPath(std::filesystem::path path) { DataPathOverride() = std::move(path); }
 
+std::filesystem::path Application::stateFolder() {
+    if (const char* state = std::getenv("XDG_STATE_HOME"); state != nullptr && *state == '/') {
+        return std::filesystem::path(state) / "ferrowin";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return std::filesystem::path(home) / ".local" / "state" / "ferrowin";
+    }
+    return persistentDataPath();
+}
+
 std::string Application::systemLanguage() {
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         std::string name = locales[0].language != nullptr ? LanguageName(locales[0].language) : "English";

@@ -31,6 +31,10 @@ public:
     static std::filesystem::path persistentDataPath();
     static void SetPersistentDataPath(std::filesystem::path path);
 
+    // Folder for the log and other state that may be lost: $XDG_STATE_HOME/ferrowin or
+    // ~/.local/state/ferrowin on the desktop.
+    static std::filesystem::path stateFolder();
+
     // Name of the user's language as the localisation table names it ("English", "Korean").
     static std::string systemLanguage();
 
