@@ -1,8 +1,24 @@
 #include <CLI/CLI.hpp>
 
+#include <exception>
+#include <iostream>
+
+#include "app/cli_save_commands.h"
+
+// Exit codes: 0 done, 1 bad input, 2 bad usage.
 int main(int argc, char** argv) {
     CLI::App app{"ferrowin-cli: tools on Ferrowin save files and numbers"};
     app.require_subcommand(1);
-    CLI11_PARSE(app, argc, argv);
-    return 0;
+    int exitCode = 0;
+    AddSaveCommands(app, &exitCode);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version requests exit 0; every other parse error is a usage error.
+        return app.exit(e) == 0 ? 0 : 2;
+    } catch (const std::exception& e) {
+        std::cerr << "ferrowin-cli: " << e.what() << '\n';
+        return 1;
+    }
+    return exitCode;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace CLI {
+class App;
+}
+
+// Adds the "save" command group to the tool:
+//   save decode FILE [--plain] [--password TEXT]    prints the record's JSON
+//   save encode JSON_FILE OUT_FILE [--plain] [--password TEXT]
+// When a command runs it stores its exit code in *exitCode: 0 done, 1 bad input
+// (an unreadable file, a damaged save, JSON that is no record, a failed write).
+void AddSaveCommands(CLI::App& app, int* exitCode);
