@@ -1,9 +1,9 @@
 #include "platform/json.h"
 
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cstdio>
@@ -152,8 +152,7 @@ bool MagnitudeAtLeastOne(std::string_view text) {
     return magnitude + exponent >= 0;
 }
 
-// RapidJSON hands numbers over as their text (its own conversion of the largest
-// doubles is wrong in 1.1.0). Numbers written with ".", "e", "E" and the words
+// Numbers arrive as their text. Numbers written with ".", "e", "E" and the words
 // Infinity and NaN are doubles, correctly rounded; an overflow becomes an infinity,
 // an underflow zero. Other numbers are integers.
 JsonValue NumberFromText(std::string_view text) {
@@ -174,8 +173,8 @@ JsonValue NumberFromText(std::string_view text) {
     return JsonValue::MakeDouble(value);
 }
 
-// Builds the tree from RapidJSON's SAX events. Open containers live on an explicit
-// stack, so together with the iterative parser no input depth reaches the C++ stack.
+// Builds the tree from RapidJSON's SAX events; refuses to open more than maxDepth
+// containers.
 class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
 public:
     explicit TreeBuilder(int maxDepth) : maxDepth_(maxDepth) {}
@@ -239,16 +238,55 @@ private:
 
 }  // namespace
 
+// The deepest nesting of arrays and objects outside strings. It bounds the depth the
+// recursive parser reaches on any prefix of the text it accepts, so checking it first
+// keeps hostile input off the C++ stack.
+int NestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 JsonParseResult ParseJson(std::string_view text, int maxDepth) {
-    constexpr unsigned kFlags = rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag |
-                                rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseValidateEncodingFlag;
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    JsonParseResult result;
+    if (NestingDepth(text) > maxDepth) {
+        result.error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
+        return result;
+    }
+    // In-situ parsing of a private copy, numbers as text: this way RapidJSON 1.1.0 never
+    // touches its internal stack, whose first growth does arithmetic on a null pointer
+    // (undefined behaviour that the sanitizers report), and never converts a number
+    // itself (its full-precision conversion of the largest doubles is wrong).
+    constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNanAndInfFlag |
+                                rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseValidateEncodingFlag;
+    // RapidJSON's UTF-8 validation takes a multi-byte sequence's continuation bytes
+    // without looking for the end: three more NULs keep a sequence cut off by the end
+    // of the text inside the buffer.
+    std::string buffer;
+    buffer.reserve(text.size() + 4);
+    buffer.append(text).append(3, '\0');
+    rapidjson::InsituStringStream stream(buffer.data());
     rapidjson::Reader reader;
     TreeBuilder builder(maxDepth);
     const rapidjson::ParseResult parsed = reader.Parse<kFlags>(stream, builder);
 
-    JsonParseResult result;
     if (builder.tooDeep()) {
         result.error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
         return result;
@@ -258,7 +296,7 @@ JsonParseResult ParseJson(std::string_view text, int maxDepth) {
                        std::to_string(parsed.Offset()) + ")";
         return result;
     }
-    // The memory stream reads a NUL byte as its end, which would let "{}\0junk" pass.
+    // The stream reads a NUL byte as its end, which would let "{}\0junk" pass.
     if (stream.Tell() != text.size()) {
         result.error = "unexpected bytes after the document (at byte " + std::to_string(stream.Tell()) + ")";
         return result;

@@ -76,6 +76,8 @@ TEST(JsonParseTest, RejectsWithAMessage) {
         std::string("{}\0", 3),
         std::string("\"a\0b\"", 5),
         "\"\xC3\x28\"",  // invalid UTF-8 in a string
+        "\"\xEF",          // a multi-byte sequence cut off by the end of the text
+        "{\"a\":\"\xF0\x9F",
         "1e400",
         "infinity",
         deep,  // must not reach the C++ stack
