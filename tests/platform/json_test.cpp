@@ -76,8 +76,10 @@ TEST(JsonParseTest, RejectsWithAMessage) {
         std::string("{}\0", 3),
         std::string("\"a\0b\"", 5),
         "\"\xC3\x28\"",  // invalid UTF-8 in a string
-        "\"\xEF",          // a multi-byte sequence cut off by the end of the text
-        "{\"a\":\"\xF0\x9F",
+        // A multi-byte sequence cut off by the end of the text (longer than the
+        // short-string buffer, so that a read past the end meets the heap's guard).
+        "\"a long enough string to live on the heap \xEF",
+        "{\"a\":\"another string long enough for the heap \xF0\x9F",
         "1e400",
         "infinity",
         deep,  // must not reach the C++ stack
