@@ -4,10 +4,10 @@
 // FERROWIN_BENCH_DIR picks the folder the whole-save case writes in (default: a
 // temporary folder under /tmp); use one on the disk whose latency you want to see.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -118,7 +118,8 @@ void BM_WholeSave(benchmark::State& state) {
     if (milliseconds.empty()) return;
     std::sort(milliseconds.begin(), milliseconds.end());
     auto percentile = [&](double p) {
-        return milliseconds[std::min(milliseconds.size() - 1, static_cast<std::size_t>(p * milliseconds.size()))];
+        return milliseconds[std::min(milliseconds.size() - 1,
+                                     static_cast<std::size_t>(p * static_cast<double>(milliseconds.size())))];
     };
     state.counters["p50_ms"] = percentile(0.50);
     state.counters["p99_ms"] = percentile(0.99);

@@ -1,7 +1,7 @@
 #include "app/cli_save_commands.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <iostream>
@@ -26,9 +26,9 @@ struct SaveCommandOptions {
 
 void AddFormOptions(CLI::App& command, SaveCommandOptions& options) {
     command.add_flag("--plain", options.plain, "the unencoded development form (BOM + JSON)");
-    command.add_option("--password", options.password,
-                       fmt::format("the save password (default: ${} if set, else the built-in one)",
-                                   SaveSettings::kPasswordVariable));
+    command.add_option(
+        "--password", options.password,
+        fmt::format("the save password (default: ${} if set, else the built-in one)", SaveSettings::kPasswordVariable));
 }
 
 SaveFileOptions FileOptions(const SaveCommandOptions& options) {
@@ -53,9 +53,14 @@ std::optional<std::string> ReadInput(const std::string& path, std::string* error
     }
     Engine::FileReadResult file = Engine::ReadFile(path);
     switch (file.status) {
-        case Engine::FileReadStatus::Ok: return std::move(file.bytes);
-        case Engine::FileReadStatus::Missing: *error = "no such file: " + path; break;
-        case Engine::FileReadStatus::Error: *error = file.error; break;
+        case Engine::FileReadStatus::Ok:
+            return std::move(file.bytes);
+        case Engine::FileReadStatus::Missing:
+            *error = "no such file: " + path;
+            break;
+        case Engine::FileReadStatus::Error:
+            *error = file.error;
+            break;
     }
     return std::nullopt;
 }
@@ -102,8 +107,9 @@ void AddSaveCommands(CLI::App& app, int* exitCode) {
     decode->callback([options, exitCode] { *exitCode = Decode(*options); });
 
     CLI::App* encode = save->add_subcommand("encode", "write a save file for a record given as JSON");
-    encode->add_option("JSON_FILE", options->input,
-                       "the record's JSON; members left out take new-record values (- for standard input)")
+    encode
+        ->add_option("JSON_FILE", options->input,
+                     "the record's JSON; members left out take new-record values (- for standard input)")
         ->required();
     encode->add_option("OUT_FILE", options->output, "the save file to write (replaced durably)")->required();
     AddFormOptions(*encode, *options);

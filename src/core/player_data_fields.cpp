@@ -263,14 +263,22 @@ void Write(JsonWriter& w, const OrderedStringIntMap& v) {
 
 std::string_view PlayerDataFieldTypeName(PlayerDataFieldType type) {
     switch (type) {
-        case PlayerDataFieldType::Double: return "double";
-        case PlayerDataFieldType::Int32: return "int32";
-        case PlayerDataFieldType::Bool: return "bool";
-        case PlayerDataFieldType::BoolList: return "list of bool";
-        case PlayerDataFieldType::TextSet: return "set of text";
-        case PlayerDataFieldType::AbilityList: return "list of ability slots";
-        case PlayerDataFieldType::FloatList: return "list of float";
-        case PlayerDataFieldType::TextIntMap: return "map of text to int32";
+        case PlayerDataFieldType::Double:
+            return "double";
+        case PlayerDataFieldType::Int32:
+            return "int32";
+        case PlayerDataFieldType::Bool:
+            return "bool";
+        case PlayerDataFieldType::BoolList:
+            return "list of bool";
+        case PlayerDataFieldType::TextSet:
+            return "set of text";
+        case PlayerDataFieldType::AbilityList:
+            return "list of ability slots";
+        case PlayerDataFieldType::FloatList:
+            return "list of float";
+        case PlayerDataFieldType::TextIntMap:
+            return "map of text to int32";
     }
     return "unknown";
 }

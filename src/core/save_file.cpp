@@ -35,9 +35,12 @@ SaveReadResult Failure(SaveReadCause cause, std::string detail) {
 SaveReadResult FromJson(std::string_view json) {
     SaveJsonResult parsed = SaveJson::Read(json);
     switch (parsed.error) {
-        case SaveJsonError::None: break;
-        case SaveJsonError::Syntax: return Failure(SaveReadCause::JsonSyntax, "the JSON does not parse: " + parsed.detail);
-        case SaveJsonError::WrongType: return Failure(SaveReadCause::WrongType, parsed.detail);
+        case SaveJsonError::None:
+            break;
+        case SaveJsonError::Syntax:
+            return Failure(SaveReadCause::JsonSyntax, "the JSON does not parse: " + parsed.detail);
+        case SaveJsonError::WrongType:
+            return Failure(SaveReadCause::WrongType, parsed.detail);
     }
     SaveReadResult result;
     result.record = std::move(parsed.record);
@@ -135,7 +138,8 @@ SaveReadResult SaveFile::Read(const std::string& path, const SaveFileOptions& op
         case Engine::FileReadStatus::Error:
             Engine::Log::Warning("Cannot read the save file: {}", file.error);
             return Failure(SaveReadCause::ReadError, file.error);
-        case Engine::FileReadStatus::Ok: break;
+        case Engine::FileReadStatus::Ok:
+            break;
     }
     SaveReadResult result = Decode(file.bytes, options);
     if (!result.ok()) {

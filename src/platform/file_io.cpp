@@ -108,7 +108,8 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
 
     fault = FaultAt(AtomicWriteStep::OpenTemporary);
     if (fault == WriteFault::Crash) return fail("simulated crash before opening the temporary file");
-    const int fd = fault == WriteFault::Fail ? -1 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd =
+        fault == WriteFault::Fail ? -1 : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return fail(SystemError("cannot create", temporary, fault == WriteFault::Fail ? EACCES : errno));
 
     // From here a failure removes the temporary file; a simulated crash leaves it.
@@ -146,8 +147,7 @@ FileWriteResult WriteFileAtomically(const std::string& path, std::string_view by
 
     fault = FaultAt(AtomicWriteStep::Rename);
     if (fault == WriteFault::Crash) return fail("simulated crash before renaming the temporary file");
-    error = fault == WriteFault::Fail ? EIO
-                                      : (::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno);
+    error = fault == WriteFault::Fail ? EIO : (::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno);
     if (error != 0) return abandon(SystemError("cannot rename " + temporary + " to", path, error), false);
 
     // The rename is the commit: the new content is in place. Flushing the folder makes

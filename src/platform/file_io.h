@@ -34,8 +34,15 @@ struct FileWriteResult {
 FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // The steps of WriteFileAtomically, in order, for fault injection.
-enum class AtomicWriteStep { CreateFolder, OpenTemporary, WriteTemporary, SyncTemporary, CloseTemporary, Rename,
-                             SyncFolder };
+enum class AtomicWriteStep {
+    CreateFolder,
+    OpenTemporary,
+    WriteTemporary,
+    SyncTemporary,
+    CloseTemporary,
+    Rename,
+    SyncFolder
+};
 
 enum class WriteFault {
     None,   // carry on

@@ -101,13 +101,20 @@ void JsonValue::AddMember(std::string name, JsonValue value) {
 
 std::string_view JsonKindName(JsonValue::Kind kind) {
     switch (kind) {
-        case JsonValue::Kind::Null: return "null";
-        case JsonValue::Kind::Bool: return "boolean";
-        case JsonValue::Kind::Integer: return "integer";
-        case JsonValue::Kind::Double: return "number with a fraction or exponent";
-        case JsonValue::Kind::String: return "string";
-        case JsonValue::Kind::Array: return "array";
-        case JsonValue::Kind::Object: return "object";
+        case JsonValue::Kind::Null:
+            return "null";
+        case JsonValue::Kind::Bool:
+            return "boolean";
+        case JsonValue::Kind::Integer:
+            return "integer";
+        case JsonValue::Kind::Double:
+            return "number with a fraction or exponent";
+        case JsonValue::Kind::String:
+            return "string";
+        case JsonValue::Kind::Array:
+            return "array";
+        case JsonValue::Kind::Object:
+            return "object";
     }
     return "value";
 }
@@ -376,13 +383,27 @@ void JsonWriter::AppendEscaped(std::string_view value) {
     out_ += '"';
     for (const char c : value) {
         switch (c) {
-            case '"': out_ += "\\\""; break;
-            case '\\': out_ += "\\\\"; break;
-            case '\b': out_ += "\\b"; break;
-            case '\f': out_ += "\\f"; break;
-            case '\n': out_ += "\\n"; break;
-            case '\r': out_ += "\\r"; break;
-            case '\t': out_ += "\\t"; break;
+            case '"':
+                out_ += "\\\"";
+                break;
+            case '\\':
+                out_ += "\\\\";
+                break;
+            case '\b':
+                out_ += "\\b";
+                break;
+            case '\f':
+                out_ += "\\f";
+                break;
+            case '\n':
+                out_ += "\\n";
+                break;
+            case '\r':
+                out_ += "\\r";
+                break;
+            case '\t':
+                out_ += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];

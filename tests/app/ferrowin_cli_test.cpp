@@ -1,8 +1,9 @@
 // Runs ferrowin-cli as a user would and checks its output and exit codes.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -43,8 +44,8 @@ protected:
 
     // arguments is a shell fragment; the paths used here hold no spaces.
     CliRun Cli(const std::string& arguments, const std::string& environment = "") const {
-        const std::string command = environment + " " FERROWIN_CLI_PATH " " + arguments + " >" + At("stdout") +
-                                    " 2>" + At("stderr");
+        const std::string command =
+            environment + " " FERROWIN_CLI_PATH " " + arguments + " >" + At("stdout") + " 2>" + At("stderr");
         const int status = std::system(command.c_str());
         CliRun run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -62,11 +63,12 @@ TEST_F(FerrowinCliTest, EncodeThenDecodeRoundTrips) {
     expected.money = 1e20;
     expected.constellationPoint.Set("Lamb", 1);
     expected.constellationPoint.Set("BigBear", 0);
-    const std::string json = Write("in.json", "\xEF\xBB\xBF{\"gem\":5,\"money\":1E+20,"
-                                              "\"constellationPoint\":{\"Lamb\":1,\"BigBear\":0}}");
+    const std::string json = Write("in.json",
+                                   "\xEF\xBB\xBF{\"gem\":5,\"money\":1E+20,"
+                                   "\"constellationPoint\":{\"Lamb\":1,\"BigBear\":0}}");
     for (const std::string form : {"", " --plain"}) {
         SCOPED_TRACE(form);
-        const CliRun encode = Cli("save encode " + json + " " + At("out/save") + form);
+        const CliRun encode = Cli(fmt::format("save encode {} {}{}", json, At("out/save"), form));
         ASSERT_EQ(encode.exitCode, 0) << encode.err;
         const CliRun decode = Cli("save decode " + At("out/save") + form);
         ASSERT_EQ(decode.exitCode, 0) << decode.err;
@@ -90,7 +92,7 @@ TEST_F(FerrowinCliTest, PasswordFromTheCommandLineOrTheEnvironment) {
 
 TEST_F(FerrowinCliTest, ExitCodes) {
     const std::string json = Write("in.json", "{}");
-    Write("bad.json", "{\"gem\":\"many\"}");
+    Write("bad.json", R"({"gem":"many"})");
     Write("garbage", "this is no save file");
     ASSERT_EQ(Cli("save encode " + json + " " + At("plain") + " --plain").exitCode, 0);
     const struct {

@@ -74,7 +74,8 @@ TEST(PlayerDataClassTest, UpdateAbilityEffectCompoundsFactorsAndAddsSums) {
         record.abilityEffects.assign(8, 123.0f);  // stale values must be replaced
         record.UpdateAbilityEffect();
         ASSERT_EQ(record.abilityEffects.size(), c.expected.size());
-        for (std::size_t k = 0; k < c.expected.size(); ++k) EXPECT_FLOAT_EQ(record.abilityEffects[k], c.expected[k]) << k;
+        for (std::size_t k = 0; k < c.expected.size(); ++k)
+            EXPECT_FLOAT_EQ(record.abilityEffects[k], c.expected[k]) << k;
         record.UpdateAbilityEffect();  // recomputing from scratch gives the same
         EXPECT_FLOAT_EQ(record.abilityEffects[0], c.expected[0]);
     }

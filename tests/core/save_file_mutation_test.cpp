@@ -47,11 +47,16 @@ std::string Mutate(std::string bytes, std::mt19937& rng) {
             case 0:
                 if (!bytes.empty()) bytes[at] = static_cast<char>(bytes[at] ^ (1 << pick(7)));
                 break;
-            case 1: bytes.resize(bytes.empty() ? 0 : pick(bytes.size() - 1)); break;
-            case 2:
-                for (std::size_t n = 1 + pick(7); n > 0; --n) bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<char>(pick(255)));
+            case 1:
+                bytes.resize(bytes.empty() ? 0 : pick(bytes.size() - 1));
                 break;
-            case 3: bytes.erase(at, 1 + pick(15)); break;
+            case 2:
+                for (std::size_t n = 1 + pick(7); n > 0; --n)
+                    bytes.insert(bytes.begin() + static_cast<long>(at), static_cast<char>(pick(255)));
+                break;
+            case 3:
+                bytes.erase(at, 1 + pick(15));
+                break;
             case 4:
                 if (!bytes.empty()) bytes[at] = kInteresting[pick(sizeof kInteresting - 2)];
                 break;
@@ -74,8 +79,10 @@ TEST(SaveFileMutationTest, AnyBytesGiveARecordOrAFailure) {
     const PlayerDataClass record = FullRecord();
     const std::string json = SaveJson::Write(record);
     const Seed seeds[] = {
-        {"encoded file", SaveFile::EncodeWith(record, kPassword, SaveTest::Fill(1, 32), SaveTest::Fill(2, 32)),
-         {true, kPassword}, false},
+        {"encoded file",
+         SaveFile::EncodeWith(record, kPassword, SaveTest::Fill(1, 32), SaveTest::Fill(2, 32)),
+         {true, kPassword},
+         false},
         {"plain file", std::string(SaveTest::kBom) + json, {false, kPassword}, false},
         {"encoded file with damaged JSON", std::string(SaveTest::kBom) + json, {true, kPassword}, true},
     };
@@ -102,9 +109,9 @@ TEST(SaveFileMutationTest, AnyBytesGiveARecordOrAFailure) {
     }
     // The mutations must get past the first checks to be worth anything: records,
     // and failures at every layer.
-    for (const SaveReadCause cause : {SaveReadCause::Ok, SaveReadCause::NotBase64, SaveReadCause::NotWholeBlocks,
-                                      SaveReadCause::BadPadding, SaveReadCause::InnerNotBase64,
-                                      SaveReadCause::JsonSyntax, SaveReadCause::WrongType}) {
+    for (const SaveReadCause cause :
+         {SaveReadCause::Ok, SaveReadCause::NotBase64, SaveReadCause::NotWholeBlocks, SaveReadCause::BadPadding,
+          SaveReadCause::InnerNotBase64, SaveReadCause::JsonSyntax, SaveReadCause::WrongType}) {
         EXPECT_GT(causes[cause], 0) << SaveReadCauseName(cause);
     }
 }

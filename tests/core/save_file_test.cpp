@@ -1,8 +1,8 @@
 #include "core/save_file.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,8 +70,8 @@ TEST(SaveFileTest, EncodedLayersByteForByte) {
     ASSERT_TRUE(inner);
     EXPECT_EQ(AsText(*inner), std::string(kBom) + SaveJson::Write(record));
     // The same layers built independently give the same bytes.
-    EXPECT_EQ(file, std::string(kBom) +
-                        SaveTest::Pack(Engine::Base64::Encode(AsBytes(AsText(*inner))), kPassword, salt, iv));
+    EXPECT_EQ(file,
+              std::string(kBom) + SaveTest::Pack(Engine::Base64::Encode(AsBytes(AsText(*inner))), kPassword, salt, iv));
 }
 
 TEST(SaveFileTest, PlainFormIsBomAndJson) {
@@ -93,7 +93,8 @@ TEST(SaveFileTest, TwoSavesDifferAndBothReadBack) {
     const auto pa = Engine::Base64::Decode(std::string_view(fa.bytes).substr(3));
     const auto pb = Engine::Base64::Decode(std::string_view(fb.bytes).substr(3));
     ASSERT_TRUE(pa && pb);
-    EXPECT_NE(std::vector<std::uint8_t>(pa->begin(), pa->begin() + 32), std::vector<std::uint8_t>(pb->begin(), pb->begin() + 32));
+    EXPECT_NE(std::vector<std::uint8_t>(pa->begin(), pa->begin() + 32),
+              std::vector<std::uint8_t>(pb->begin(), pb->begin() + 32));
     EXPECT_NE(std::vector<std::uint8_t>(pa->begin() + 32, pa->begin() + 64),
               std::vector<std::uint8_t>(pb->begin() + 32, pb->begin() + 64));
     for (const std::string& path : {a, b}) {
@@ -131,7 +132,7 @@ TEST(SaveFileTest, OlderAndNewerFilesReadMemberByMember) {
     const std::string member = ",\"hammerTransLevel\":2";
     ASSERT_NE(json.find(member), std::string::npos);
     const std::string older = std::string(json).replace(json.find(member), member.size(), "");
-    const std::string newer = std::string(json).insert(1, "\"futureField\":{\"x\":[1,2]},");
+    const std::string newer = std::string(json).insert(1, R"("futureField":{"x":[1,2]},)");
 
     const SaveReadResult readOlder = SaveFile::Decode(SaveTest::WrapEncoded(older, kPassword), kEncoded);
     ASSERT_TRUE(readOlder.ok()) << readOlder.detail;
@@ -184,7 +185,7 @@ TEST(SaveFileTest, EachFailureHasItsCause) {
     zeroPad[31] = 0;
     std::vector<std::uint8_t> unevenPad(32, 'A');
     unevenPad[30] = 5;
-    unevenPad[31] = 2;  // claims two pad bytes 02 02, has 05 02
+    unevenPad[31] = 2;                          // claims two pad bytes 02 02, has 05 02
     std::vector<std::uint8_t> longPad(32, 33);  // more than a block
     const std::vector<std::uint8_t> salt = SaveTest::Fill(7, 32), iv = SaveTest::Fill(8, 32);
     std::string encodedOther;
@@ -213,7 +214,7 @@ TEST(SaveFileTest, EachFailureHasItsCause) {
          SaveReadCause::InnerNotBase64},
         {"JSON that does not parse", SaveTest::WrapEncoded("\xEF\xBB\xBF{\"gem\":", kPassword), "",
          SaveReadCause::JsonSyntax},
-        {"a member of the wrong type", SaveTest::WrapEncoded("{\"gem\":\"5\"}", kPassword), "",
+        {"a member of the wrong type", SaveTest::WrapEncoded(R"({"gem":"5"})", kPassword), "",
          SaveReadCause::WrongType},
         {"a document that is no object", SaveTest::WrapEncoded("[1]", kPassword), "", SaveReadCause::WrongType},
     };

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -49,7 +48,8 @@ inline std::string AsText(std::span<const std::uint8_t> bytes) {
 }
 
 inline std::vector<std::uint8_t> Fill(std::uint8_t value, std::size_t count) {
-    return std::vector<std::uint8_t>(count, value);
+    std::vector<std::uint8_t> bytes(count, value);
+    return bytes;
 }
 
 // Base64(salt + iv + cipher) where cipher encrypts plain with the derived key.

@@ -67,21 +67,12 @@ TEST(JsonParseTest, ObjectsKeepMemberOrderAndRepeats) {
 TEST(JsonParseTest, RejectsWithAMessage) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const std::string cases[] = {
-        "",
-        "{",
-        "[1,]",
-        "{\"a\" 1}",
-        "01",
-        "1 2",
-        std::string("{}\0", 3),
-        std::string("\"a\0b\"", 5),
+        "", "{", "[1,]", "{\"a\" 1}", "01", "1 2", std::string("{}\0", 3), std::string("\"a\0b\"", 5),
         "\"\xC3\x28\"",  // invalid UTF-8 in a string
         // A multi-byte sequence cut off by the end of the text (longer than the
         // short-string buffer, so that a read past the end meets the heap's guard).
-        "\"a long enough string to live on the heap \xEF",
-        "{\"a\":\"another string long enough for the heap \xF0\x9F",
-        "1e400",
-        "infinity",
+        "\"a long enough string to live on the heap \xEF", "{\"a\":\"another string long enough for the heap \xF0\x9F",
+        "1e400", "infinity",
         deep,  // must not reach the C++ stack
     };
     for (const std::string& text : cases) {
