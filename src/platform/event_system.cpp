@@ -69,6 +69,7 @@ void EventSystem::PointerDown(Vector2 position) {
     downTarget_ = HandlerUpFrom<PointerDownHandler>(hit);
     clickTarget_ = HandlerUpFrom<PointerClickHandler>(hit);
     dragTarget_ = HandlerUpFrom<DragHandler>(hit);
+    Send<DragHandler>(dragTarget_.get(), [&](DragHandler* h) { h->OnInitializePotentialDrag(data_); });
     Send<PointerDownHandler>(downTarget_.get(), [&](PointerDownHandler* h) { h->OnPointerDown(data_); });
 }
 

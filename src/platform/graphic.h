@@ -21,11 +21,19 @@ public:
     void set_color(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
     void set_raycastTarget(bool v) { raycastTarget_ = v; }
+    // Factor a control (button, toggle) multiplies into the drawn colour for its pressed or
+    // disabled look; kept apart from color() so that a tint and a colour set or tweened by
+    // the game never overwrite each other.
+    Color tint() const { return tint_; }
+    void set_tint(Color c) { tint_ = c; }
+    // The colour to draw with: color() times tint().
+    Color drawColor() const { return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b, color_.a * tint_.a}; }
 
     virtual void Populate(DrawList& list, const DrawContext& context) const = 0;
 
 private:
     Color color_ = Color::White();
+    Color tint_ = Color::White();
     bool raycastTarget_ = true;
 };
 

@@ -37,7 +37,7 @@ void Image::Populate(DrawList& list, const DrawContext& ctx) const {
                 const Rect local{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};
                 const Rect part{us[col], vs[row + 1], us[col + 1] - us[col], vs[row] - vs[row + 1]};
                 if (local.width <= 0.0f || local.height <= 0.0f || part.width <= 0.0f || part.height <= 0.0f) continue;
-                list.AddTransformedQuad(ctx.toCanvas, local, texture, part, color(), blend, ctx.clip);
+                list.AddTransformedQuad(ctx.toCanvas, local, texture, part, drawColor(), blend, ctx.clip);
             }
         }
         return;
@@ -78,7 +78,7 @@ void Image::Populate(DrawList& list, const DrawContext& ctx) const {
             r.height = h;
         }
     }
-    list.AddTransformedQuad(ctx.toCanvas, r, texture, part, color(), blend, ctx.clip);
+    list.AddTransformedQuad(ctx.toCanvas, r, texture, part, drawColor(), blend, ctx.clip);
 }
 
 }  // namespace Engine

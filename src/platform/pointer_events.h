@@ -42,6 +42,8 @@ public:
 class DragHandler {
 public:
     virtual ~DragHandler() = default;
+    // The press that may become a drag has begun (a scroll view stops gliding here).
+    virtual void OnInitializePotentialDrag(const PointerEventData& /*event*/) {}
     virtual void OnBeginDrag(const PointerEventData& event) = 0;
     virtual void OnDrag(const PointerEventData& event) = 0;
     virtual void OnEndDrag(const PointerEventData& event) = 0;
