@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "core/env_var.h"
+#include "core/player_data_class.h"
+
+// Small pieces shared by the game's formulas. The formulas themselves are written out
+// step by step with float temporaries; these only fix how a power is taken, how a float
+// becomes a whole number, and how the record is read when a list is shorter than the
+// repaired record would have it.
+
+// base^exponent as a single-precision factor. The power is taken in double and rounded
+// to float once, which gives the correctly rounded float; the float pow of C libraries
+// may be a unit off in the last place, and not the same unit on every library.
+inline float PowSingle(float base, float exponent) {
+    return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
+// Nearest integer, halves to the even one (2.5 -> 2, 3.5 -> 4), clamped to the int32
+// range; NaN gives 0. The explicit tie rule does not depend on the floating-point mode.
+inline std::int32_t RoundHalfEvenToInt32(float value) {
+    if (std::isnan(value)) return 0;
+    float rounded = std::floor(value);
+    const float fraction = value - rounded;  // exact: both are floats of the same binade or smaller
+    if (fraction > 0.5f || (fraction == 0.5f && std::fmod(rounded, 2.0f) != 0.0f)) rounded += 1.0f;
+    if (rounded >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+    if (rounded < -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(rounded);
+}
+
+// 1 when the ascension item is owned, else 0: the formulas multiply by it.
+inline std::int32_t OwnedCount(const PlayerDataClass& data, std::string_view itemId) {
+    return data.GetAscensionItemEnabled(itemId) ? 1 : 0;
+}
+
+// Whether costume k is owned; a list shorter than k (a record not yet repaired) owns nothing beyond it.
+inline bool IsCostumeOwned(const PlayerDataClass& data, std::size_t k) {
+    return k < data.costumeUnlocked.size() && data.costumeUnlocked[k];
+}
+
+// Ability effect total k, or its neutral value when the list does not reach it yet.
+inline float AbilityEffect(const PlayerDataClass& data, std::size_t k) {
+    return k < data.abilityEffects.size() ? data.abilityEffects[k] : EnvVar::abilityEffectInitValue.at(k);
+}
