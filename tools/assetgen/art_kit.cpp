@@ -1,0 +1,99 @@
+#include "art_kit.h"
+
+#include <cmath>
+
+namespace Assetgen {
+
+Frame MakeFrame(Vec2 origin, Vec2 direction) {
+    Vec2 a = Normalized(direction);
+    return {origin, a, Perp(a)};
+}
+
+void AppendQuadratic(std::vector<Vec2>& pts, Vec2 a, Vec2 b, Vec2 c, int steps) {
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        pts.push_back(Lerp(Lerp(a, b, t), Lerp(b, c, t), t));
+    }
+}
+
+void DrawGem(Canvas& canvas, Vec2 c, float r, Color color, bool sparkle) {
+    Box box = BoxAround(c, r + 3.0f, r + 3.0f);
+    auto shape = [&](Vec2 p) { return Sdf::Circle(p, c, r); };
+    Color deep = Shade(color, -0.55f), bright = Shade(color, 0.45f);
+    Vec2 hot = c + Vec2{r * 0.25f, r * 0.3f};
+    FillOutlined(
+        canvas, box, shape,
+        [&](Vec2 p, float d) {
+            // Light gathers at the lower right inside a cut stone, the rim stays deep.
+            float k = Clamp01(Length(p - hot) / (r * 1.3f));
+            Color base = MixColor(bright, deep, k);
+            float rim = Smoothstep(-r * 0.28f, 0.0f, d);
+            return MixColor(base, deep, rim * 0.7f);
+        },
+        std::max(1.0f, r * 0.22f), Palette::kOutline);
+    // Table facet and highlight.
+    std::vector<Vec2> facet;
+    for (int i = 0; i < 8; ++i) {
+        float a = static_cast<float>(i) * kPi / 4.0f + kPi / 8.0f;
+        facet.push_back(c + Vec2{std::cos(a), std::sin(a)} * (r * 0.55f));
+    }
+    FillSolid(
+        canvas, BoxOf(facet, 1.0f), [&](Vec2 p) { return Sdf::Polygon(p, facet); },
+        WithAlpha(Shade(color, 0.25f), 0.55f));
+    Vec2 spec = c + Vec2{-r * 0.35f, -r * 0.38f};
+    FillSolid(
+        canvas, BoxAround(spec, r * 0.35f, r * 0.25f),
+        [&](Vec2 p) {
+            return Sdf::Ellipse(p, spec, {r * 0.3f, r * 0.2f});
+        },
+        WithAlpha(Palette::kHotWhite, 0.9f));
+    if (sparkle) Twinkle(canvas, spec, r * 1.3f, WithAlpha(Palette::kHotWhite, 0.9f), 0.2f);
+}
+
+namespace {
+template <class Shape>
+void DrawMetal(Canvas& canvas, Box box, const Shape& shape, const Palette::Metal& m, float outline) {
+    float y0 = static_cast<float>(box.y0), y1 = static_cast<float>(box.y1);
+    FillOutlined(
+        canvas, box, shape,
+        [&](Vec2 p, float d) {
+            float t = Clamp01((p.y - y0) / std::max(y1 - y0, 1.0f));
+            Color base = t < 0.5f ? MixColor(m.light, m.mid, t * 2.0f) : MixColor(m.mid, m.dark, (t - 0.5f) * 1.6f);
+            float shade = BevelShade(shape, p, d, 3.0f);
+            if (shade > 0.0f) return MixColor(base, m.edge, shade * 0.8f);
+            return MixColor(base, m.dark, -shade * 0.7f);
+        },
+        outline, Palette::kOutline);
+}
+}  // namespace
+
+void DrawMetalPolygon(Canvas& canvas, const std::vector<Vec2>& pts, const Palette::Metal& m, float outline) {
+    DrawMetal(
+        canvas, BoxOf(pts, 1.0f), [&](Vec2 p) { return Sdf::Polygon(p, pts); }, m, outline);
+}
+
+void DrawMetalCircle(Canvas& canvas, Vec2 c, float r, const Palette::Metal& m, float outline) {
+    DrawMetal(
+        canvas, BoxAround(c, r, r), [&](Vec2 p) { return Sdf::Circle(p, c, r); }, m, outline);
+}
+
+void DrawMetalCapsule(Canvas& canvas, Vec2 a, Vec2 b, float r, const Palette::Metal& m, float outline) {
+    DrawMetal(
+        canvas, Union(BoxAround(a, r, r), BoxAround(b, r, r)), [&](Vec2 p) { return Sdf::Capsule(p, a, b, r); }, m,
+        outline);
+}
+
+Canvas Polish(const Canvas& body, float outline, Color glow, float glowAmount, float glowSigma) {
+    Canvas out = body;
+    if (outline > 0.0f) out.Draw(body.Dilated(outline, Palette::kOutline), 0, 0, 1.0f, BlendMode::Under);
+    if (glowAmount > 0.0f) {
+        Canvas halo = body.Silhouette(glow);
+        out.Draw(halo.Blurred(glowSigma * 0.45f), 0, 0, Clamp01(glowAmount * 1.2f), BlendMode::Under);
+        Canvas wide = halo.Blurred(glowSigma);
+        wide.Fade(std::min(1.6f, glowAmount * 1.4f));
+        out.Draw(wide, 0, 0, 1.0f, BlendMode::Under);
+    }
+    return out;
+}
+
+}  // namespace Assetgen

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "canvas.h"
+#include "painter.h"
+#include "palette.h"
+
+// Drawing pieces shared by several families: metal surfaces, gems, polish.
+namespace Assetgen {
+
+// An oriented frame for long objects: u along the axis, v across it (v < 0 is the side
+// facing the light for the diagonal weapons).
+struct Frame {
+    Vec2 origin;
+    Vec2 axis;
+    Vec2 perp;
+    Vec2 W(float u, float v) const { return origin + axis * u + perp * v; }
+    float U(Vec2 p) const { return Dot(p - origin, axis); }
+    float V(Vec2 p) const { return Dot(p - origin, perp); }
+};
+
+Frame MakeFrame(Vec2 origin, Vec2 direction);
+
+// Points of a quadratic Bezier from a to c bending towards b, a excluded.
+void AppendQuadratic(std::vector<Vec2>& pts, Vec2 a, Vec2 b, Vec2 c, int steps);
+
+// A faceted round gem with its rim, highlight and, if sparkle, a twinkle.
+void DrawGem(Canvas& canvas, Vec2 c, float r, Color color, bool sparkle);
+
+// A metal part: the polygon filled with a lit-side/shadow-side gradient across the frame,
+// a bevel and a dark line around it.
+void DrawMetalPolygon(Canvas& canvas, const std::vector<Vec2>& pts, const Palette::Metal& m, float outline);
+void DrawMetalCircle(Canvas& canvas, Vec2 c, float r, const Palette::Metal& m, float outline);
+void DrawMetalCapsule(Canvas& canvas, Vec2 a, Vec2 b, float r, const Palette::Metal& m, float outline);
+
+// The last touch of every object sprite: dark outline all around, then an aura of the
+// given strength and colour behind it.
+Canvas Polish(const Canvas& body, float outline, Color glow, float glowAmount, float glowSigma);
+
+}  // namespace Assetgen

@@ -1,0 +1,129 @@
+#pragma once
+
+// Resource paths of the generated assets whose names the game chooses, and the pixel
+// facts the scene needs to put the pictures together. The numbered families are loaded
+// by computed paths: "Sprites/Swords/" + level (0 to 153), "Sprites/Hammer/" + tier
+// (0 to 26), "Sprites/Characters/" + costume + "/head" | "/body" | "/leftArm" (0 to 10),
+// "Sprites/RankPanels/" + rank (0 to 4), "Sounds/SFX/Upgrade" + band (0 to 4).
+// The game copies what it uses from here; nothing in src/ includes this file.
+namespace AssetCatalog {
+
+// A position in a picture, in pixels from its top-left corner.
+struct Point {
+    float x;
+    float y;
+};
+
+inline constexpr int kWeaponCount = 154;
+inline constexpr int kHammerCount = 27;
+inline constexpr int kCostumeCount = 11;
+inline constexpr int kRankPanelCount = 5;
+
+// Weapons: 256 x 256, drawn along the diagonal with the hilt at the lower left and the
+// tip at the upper right; the centre of the picture is the middle of the weapon.
+inline constexpr Point kWeaponSize = {256, 256};
+// Hammers: 256 x 256, upright, head at the top; the hand holds the handle here.
+inline constexpr Point kHammerSize = {256, 256};
+inline constexpr Point kHammerGrip = {128, 196};
+
+// The blacksmith faces right. Put the head's neck point on the body's neck point, the
+// arm's shoulder point on the body's shoulder point (the arm swings about it), and the
+// hammer's grip on the arm's hand point. Draw order: body, head, arm (arm in front).
+inline constexpr Point kCharacterHeadSize = {164, 164};
+inline constexpr Point kCharacterHeadNeck = {80, 142};
+inline constexpr Point kCharacterBodySize = {192, 224};
+inline constexpr Point kCharacterBodyNeck = {100, 30};
+inline constexpr Point kCharacterBodyShoulder = {128, 70};
+inline constexpr Point kCharacterArmSize = {96, 176};
+inline constexpr Point kCharacterArmShoulder = {48, 26};
+inline constexpr Point kCharacterArmHand = {48, 146};
+
+// Hearts under the weapon (64 x 64). The two halves together cover the full heart exactly.
+inline constexpr const char* kHeart = "Sprites/UI/Heart";
+inline constexpr const char* kHeartHalfLeft = "Sprites/UI/HeartHalfLeft";
+inline constexpr const char* kHeartHalfRight = "Sprites/UI/HeartHalfRight";
+inline constexpr const char* kHeartEmpty = "Sprites/UI/HeartEmpty";
+
+// Currency: counter icons (96 x 96) and the small flying coin (48 x 48).
+inline constexpr const char* kIconMoney = "Sprites/UI/IconMoney";
+inline constexpr const char* kIconGem = "Sprites/UI/IconGem";
+inline constexpr const char* kIconAltagra = "Sprites/UI/IconAltagra";
+inline constexpr const char* kIconWeaponFragment = "Sprites/UI/IconWeaponFragment";
+inline constexpr const char* kCoin = "Sprites/UI/Coin";
+
+// Buttons, sliced (a ".border" file beside each gives the borders): 160 x 96.
+inline constexpr const char* kButton = "Sprites/UI/Button";
+inline constexpr const char* kButtonPressed = "Sprites/UI/ButtonPressed";
+inline constexpr const char* kButtonBlue = "Sprites/UI/ButtonBlue";
+inline constexpr const char* kButtonBluePressed = "Sprites/UI/ButtonBluePressed";
+inline constexpr const char* kButtonGreen = "Sprites/UI/ButtonGreen";
+inline constexpr const char* kButtonGreenPressed = "Sprites/UI/ButtonGreenPressed";
+inline constexpr const char* kButtonRed = "Sprites/UI/ButtonRed";
+inline constexpr const char* kButtonRedPressed = "Sprites/UI/ButtonRedPressed";
+inline constexpr const char* kButtonDisabled = "Sprites/UI/ButtonDisabled";
+// Round buttons, not sliced: small 112 x 112, the hammer button 320 x 320.
+inline constexpr const char* kButtonSmall = "Sprites/UI/ButtonSmall";
+inline constexpr const char* kButtonSmallPressed = "Sprites/UI/ButtonSmallPressed";
+inline constexpr const char* kHammerButton = "Sprites/UI/HammerButton";
+inline constexpr const char* kHammerButtonPressed = "Sprites/UI/HammerButtonPressed";
+inline constexpr const char* kButtonClose = "Sprites/UI/ButtonClose";
+// Bottom tab buttons, sliced.
+inline constexpr const char* kTabButton = "Sprites/UI/TabButton";
+inline constexpr const char* kTabButtonSelected = "Sprites/UI/TabButtonSelected";
+// Switch of the skip toggle: 128 x 64.
+inline constexpr const char* kToggleOff = "Sprites/UI/ToggleOff";
+inline constexpr const char* kToggleOn = "Sprites/UI/ToggleOn";
+
+// Panels, all sliced: dark wood with gold trim, a recessed inner field, the dialog frame
+// with ornate corners, the title ribbon, the pill behind a counter, the name plate.
+inline constexpr const char* kPanel = "Sprites/UI/Panel";
+inline constexpr const char* kPanelInner = "Sprites/UI/PanelInner";
+inline constexpr const char* kDialog = "Sprites/UI/Dialog";
+inline constexpr const char* kDialogTitle = "Sprites/UI/DialogTitle";
+inline constexpr const char* kCounterBar = "Sprites/UI/CounterBar";
+inline constexpr const char* kNamePlate = "Sprites/UI/NamePlate";
+// A plain white square, for tinted overlays (the dimming shadow, the popup shade).
+inline constexpr const char* kWhite = "Sprites/UI/White";
+
+// Charge gauge: sliced frame, and a fill drawn inside it (scaled along x by the charge).
+inline constexpr const char* kGaugeFrame = "Sprites/UI/GaugeFrame";
+inline constexpr const char* kGaugeFill = "Sprites/UI/GaugeFill";
+inline constexpr const char* kGaugeFillPerfect = "Sprites/UI/GaugeFillPerfect";
+
+// Small icons, 96 x 96.
+inline constexpr const char* kIconLock = "Sprites/UI/IconLock";
+inline constexpr const char* kIconAuto = "Sprites/UI/IconAuto";
+inline constexpr const char* kIconSkip = "Sprites/UI/IconSkip";
+inline constexpr const char* kIconCollection = "Sprites/UI/IconCollection";
+inline constexpr const char* kIconAd = "Sprites/UI/IconAd";
+inline constexpr const char* kIconSell = "Sprites/UI/IconSell";
+inline constexpr const char* kIconHammer = "Sprites/UI/IconHammer";
+inline constexpr const char* kIconAscension = "Sprites/UI/IconAscension";
+inline constexpr const char* kIconShop = "Sprites/UI/IconShop";
+inline constexpr const char* kIconSettings = "Sprites/UI/IconSettings";
+
+// Particles and effect pictures (white or light, to be tinted by the effect).
+inline constexpr const char* kSpark = "Sprites/Effects/Spark";
+inline constexpr const char* kGlow = "Sprites/Effects/Glow";
+inline constexpr const char* kStar = "Sprites/Effects/Star";
+inline constexpr const char* kSmoke = "Sprites/Effects/Smoke";
+inline constexpr const char* kRing = "Sprites/Effects/Ring";
+inline constexpr const char* kEmber = "Sprites/Effects/Ember";
+inline constexpr const char* kShard = "Sprites/Effects/Shard";
+inline constexpr const char* kFlash = "Sprites/Effects/Flash";
+inline constexpr const char* kGodRay = "Sprites/Effects/GodRay";
+inline constexpr const char* kShield = "Sprites/Effects/Shield";
+inline constexpr const char* kSunburst = "Sprites/Effects/Sunburst";
+
+// The forge: wall (540 x 960, to be scaled to the screen), floor strip, anvil, furnace,
+// and a soft shadow to put under objects.
+inline constexpr const char* kBackgroundWall = "Sprites/Background/Wall";
+inline constexpr const char* kBackgroundFloor = "Sprites/Background/Floor";
+inline constexpr const char* kBackgroundAnvil = "Sprites/Background/Anvil";
+inline constexpr const char* kBackgroundFurnace = "Sprites/Background/Furnace";
+inline constexpr const char* kBackgroundShadow = "Sprites/Background/Shadow";
+
+// Music: one seamless loop.
+inline constexpr const char* kMusicMain = "Sounds/BGM/Main";
+
+}  // namespace AssetCatalog

@@ -1,0 +1,788 @@
+// Interface pictures: hearts, currency icons, buttons, panels, the gauge, toggles, tab
+// buttons, small icons and the rank panels. Dark wood and leather with gold trim; sliced
+// pictures keep every corner detail inside their borders and a plain centre.
+#include <cmath>
+#include <string>
+
+#include "art_kit.h"
+#include "asset_catalog.h"
+#include "catalog.h"
+#include "noise.h"
+
+namespace Assetgen {
+
+namespace {
+
+using namespace Palette;
+
+template <class Shape>
+void Bevelled(Canvas& c, Box box, const Shape& shape, Color top, Color bottom, float outline, float bevel = 5.0f) {
+    Finish f{top,
+             bottom,
+             Shade(top, 0.35f),
+             Shade(bottom, -0.35f),
+             bevel,
+             static_cast<float>(box.y0),
+             static_cast<float>(box.y1)};
+    DrawFinished(c, box, shape, f, outline, kOutline);
+}
+
+// Soft white sheen over the upper part of a shape.
+template <class Shape>
+void Gloss(Canvas& c, Box box, const Shape& shape, float y0, float y1, float strength) {
+    FillShape(
+        c, box, [&](Vec2 q) { return shape(q) + 3.0f; },
+        [&](Vec2 q, float) {
+            float t = Clamp01((q.y - y0) / (y1 - y0));
+            return WithAlpha(kHotWhite, strength * (1.0f - t) * (1.0f - t));
+        });
+}
+
+// ---- Hearts
+
+constexpr int kHeartSize = 64;
+const Vec2 kHeartCentre{32.0f, 32.0f};
+constexpr float kHeartScale = 46.0f;
+
+float HeartShape(Vec2 q) { return Sdf::Heart(q, kHeartCentre, kHeartScale); }
+
+Canvas FullHeart() {
+    Canvas c(kHeartSize, kHeartSize);
+    Box box = c.bounds();
+    FillOutlined(
+        c, box, HeartShape,
+        [&](Vec2 q, float d) {
+            float t = Clamp01((q.y - 6.0f) / 52.0f);
+            Color base = MixColor(Hex(0xFF5A5A), Hex(0xB0182A), t);
+            float s = BevelShade(HeartShape, q, d, 6.0f);
+            return s > 0 ? MixColor(base, Hex(0xFFB0A8), s * 0.7f) : MixColor(base, Hex(0x6A0A18), -s * 0.6f);
+        },
+        2.5f, kOutline);
+    FillSolid(
+        c, BoxAround({20.0f, 18.0f}, 8, 6),
+        [&](Vec2 q) {
+            return Sdf::Ellipse(q, {20.0f, 18.0f}, {6.5f, 4.5f});
+        },
+        WithAlpha(kHotWhite, 0.85f));
+    return c;
+}
+
+// The crack between the halves: a zigzag down the middle. Negative on the left side.
+float CrackSide(Vec2 q) {
+    static const std::vector<Vec2> left = {{-10, -10}, {33, -10}, {33, 12}, {28, 22}, {35, 32},
+                                           {29, 42},   {34, 52},  {32, 74}, {-10, 74}};
+    return Sdf::Polygon(q, left);
+}
+
+Image HeartHalf(bool leftHalf) {
+    Canvas full = FullHeart();
+    Canvas mask(kHeartSize, kHeartSize);
+    FillSolid(mask, mask.bounds(), [&](Vec2 q) { return leftHalf ? CrackSide(q) : -CrackSide(q); }, {1, 1, 1, 1});
+    full.Draw(mask, 0, 0, 1.0f, BlendMode::MaskIn);
+    return full.ToImage();
+}
+
+Image HeartEmpty() {
+    Canvas c(kHeartSize, kHeartSize);
+    FillOutlined(
+        c, c.bounds(), HeartShape,
+        [&](Vec2, float d) {
+            float inner = Smoothstep(-6.0f, 0.0f, d);
+            return MixColor(Hex(0x2A1E1E, 0.75f), Hex(0x5A4444, 0.9f), inner);
+        },
+        2.5f, kOutline);
+    return c.ToImage();
+}
+
+// ---- Currency
+
+void CoinAt(Canvas& c, Vec2 p, float r, bool emblem) {
+    auto rim = [&](Vec2 q) { return Sdf::Circle(q, p, r); };
+    Bevelled(c, BoxAround(p, r, r), rim, kGoldLight, kGoldDark, std::max(1.5f, r * 0.08f), r * 0.2f);
+    auto face = [&](Vec2 q) { return Sdf::Circle(q, p, r * 0.74f); };
+    Bevelled(c, BoxAround(p, r, r), face, kGold, Shade(kGold, -0.2f), 0.0f, r * 0.12f);
+    StrokeEdge(c, BoxAround(p, r, r), face, std::max(1.0f, r * 0.06f), WithAlpha(kGoldDark, 0.8f));
+    if (emblem) {
+        std::vector<Vec2> star = Sdf::StarPoints(p, 5, r * 0.5f, r * 0.22f);
+        Bevelled(
+            c, BoxOf(star, 1.0f), [&](Vec2 q) { return Sdf::Polygon(q, star); }, kGoldLight, kGold, 0.0f, r * 0.1f);
+        StrokeEdge(
+            c, BoxOf(star, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, star); }, std::max(1.0f, r * 0.05f),
+            WithAlpha(kGoldDark, 0.9f));
+    }
+    Twinkle(c, {p.x - r * 0.45f, p.y - r * 0.5f}, r * 0.5f, WithAlpha(kHotWhite, 0.8f));
+}
+
+Image Coin() {
+    Canvas c(48, 48);
+    CoinAt(c, {24, 24}, 20.0f, true);
+    return c.ToImage();
+}
+
+Image IconMoney() {
+    Canvas c(96, 96);
+    // A short stack behind, a big coin in front.
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p{64.0f, 70.0f - 8.0f * i};
+        auto edge = [&](Vec2 q) { return Sdf::Ellipse(q, p, {22.0f, 9.0f}); };
+        Bevelled(c, BoxAround(p, 24, 11), edge, kGold, kGoldDark, 2.0f, 3.0f);
+    }
+    CoinAt(c, {40.0f, 52.0f}, 30.0f, true);
+    return c.ToImage();
+}
+
+std::vector<Vec2> GemOutline(Vec2 c, float w, float h) {
+    return {{c.x - w, c.y - h * 0.35f},
+            {c.x - w * 0.55f, c.y - h},
+            {c.x + w * 0.55f, c.y - h},
+            {c.x + w, c.y - h * 0.35f},
+            {c.x, c.y + h}};
+}
+
+void CutGem(Canvas& c, Vec2 centre, float w, float h, Color color) {
+    std::vector<Vec2> outline = GemOutline(centre, w, h);
+    auto shape = [&](Vec2 q) { return Sdf::Polygon(q, outline); };
+    Box box = BoxOf(outline, 3.0f);
+    // Facets: crown band on top, pavilion triangles below, each its own shade.
+    float crownY = centre.y - h * 0.35f;
+    FillOutlined(
+        c, box, shape,
+        [&](Vec2 q, float) {
+            float dx = (q.x - centre.x) / w;
+            float shade;
+            if (q.y < crownY) {
+                float tableEdge = std::fabs(dx) < 0.4f ? 0.35f : (dx < 0 ? 0.55f : 0.1f);
+                shade = tableEdge;
+            } else {
+                float k = (q.x - centre.x) / std::max(1.0f, (centre.y + h - q.y));
+                shade = k < -0.5f ? 0.25f : (k < 0.0f ? -0.05f : (k < 0.5f ? -0.25f : -0.45f));
+            }
+            return Shade(color, shade);
+        },
+        std::max(2.0f, w * 0.07f), kOutline);
+    for (const auto& seg :
+         std::vector<std::pair<Vec2, Vec2>>{{outline[0], outline[3]},
+                                            {{centre.x - w * 0.4f, crownY}, outline[4]},
+                                            {{centre.x + w * 0.4f, crownY}, outline[4]},
+                                            {{centre.x - w * 0.22f, outline[1].y}, {centre.x - w * 0.4f, crownY}},
+                                            {{centre.x + w * 0.22f, outline[1].y}, {centre.x + w * 0.4f, crownY}}}) {
+        FillSolid(
+            c, Union(BoxAround(seg.first, 2, 2), BoxAround(seg.second, 2, 2)),
+            [&](Vec2 q) { return Sdf::Capsule(q, seg.first, seg.second, 0.6f); }, WithAlpha(Shade(color, 0.6f), 0.7f));
+    }
+    Twinkle(c, {centre.x - w * 0.45f, centre.y - h * 0.6f}, w * 0.6f, WithAlpha(kHotWhite, 0.95f));
+}
+
+Image IconGem() {
+    Canvas c(96, 96);
+    CutGem(c, {48.0f, 50.0f}, 38.0f, 36.0f, Hex(0x3FC8FF));
+    return Polish(c, 0.0f, kCyan, 0.25f, 5.0f).ToImage();
+}
+
+Image IconAltagra() {
+    // The ascension currency: a cluster of violet crystals around a bright core.
+    Canvas c(96, 96);
+    Color violet = Hex(0xB067FF);
+    RadialGlow(c, {48, 54}, 40.0f, WithAlpha(violet, 0.5f), 1.5f, BlendMode::Over);
+    struct Shard {
+        Vec2 base;
+        float angle, len, half;
+    };
+    const Shard shards[] = {{{34, 78}, -0.55f, 40, 9}, {{62, 78}, 0.5f, 38, 9}, {{48, 80}, 0.0f, 62, 13}};
+    for (const Shard& s : shards) {
+        Vec2 dir{std::sin(s.angle), -std::cos(s.angle)};
+        Vec2 side = Perp(dir);
+        std::vector<Vec2> pts = {s.base - side * s.half, s.base - side * s.half + dir * (s.len * 0.75f),
+                                 s.base + dir * s.len, s.base + side * s.half + dir * (s.len * 0.75f),
+                                 s.base + side * s.half};
+        auto shape = [&](Vec2 q) { return Sdf::Polygon(q, pts); };
+        FillOutlined(
+            c, BoxOf(pts, 3.0f), shape,
+            [&](Vec2 q, float) {
+                float across = Dot(q - s.base, side) / s.half;
+                return across < 0 ? Hex(0xE2C6FF) : (across < 0.4f ? violet : Hex(0x6A2AB8));
+            },
+            2.2f, kOutline);
+    }
+    Twinkle(c, {44, 36}, 14.0f, WithAlpha(kHotWhite, 0.95f));
+    return Polish(c, 0.0f, violet, 0.35f, 5.0f).ToImage();
+}
+
+Image IconWeaponFragment() {
+    // A broken piece of blade with a hot glint.
+    Canvas c(96, 96);
+    std::vector<Vec2> shard = {{22, 74}, {30, 50}, {26, 44}, {50, 18}, {78, 14},
+                               {72, 36}, {76, 42}, {54, 62}, {58, 70}, {36, 80}};
+    auto shape = [&](Vec2 q) { return Sdf::Polygon(q, shard); };
+    Vec2 axisA{26, 78}, axisB{76, 16};
+    FillOutlined(
+        c, BoxOf(shard, 3.0f), shape,
+        [&](Vec2 q, float d) {
+            float side = Cross(axisB - axisA, q - axisA);
+            Color base = side < 0 ? kSteel.light : kSteel.mid;
+            if (-d < 3.5f) base = MixColor(base, kSteel.edge, 0.7f);
+            return base;
+        },
+        2.6f, kOutline);
+    Twinkle(c, {60, 28}, 16.0f, WithAlpha(kFire, 0.95f));
+    return c.ToImage();
+}
+
+// ---- Buttons
+
+struct ButtonColors {
+    Color top;
+    Color bottom;
+    Color lip;
+};
+
+const ButtonColors kOrange{Hex(0xFFB547), Hex(0xF0701A), Hex(0x9A3A0E)};
+const ButtonColors kBlueButton{Hex(0x6FC0FF), Hex(0x2E78D8), Hex(0x1A3E86)};
+const ButtonColors kGreenButton{Hex(0x9BE86A), Hex(0x45A83A), Hex(0x23632A)};
+const ButtonColors kRedButton{Hex(0xFF7A6A), Hex(0xD2302E), Hex(0x7A1418)};
+const ButtonColors kGreyButton{Hex(0xA8A0A0), Hex(0x6E6666), Hex(0x3E3838)};
+
+constexpr int kButtonW = 160, kButtonH = 96, kLip = 8;
+
+Image Button(const ButtonColors& colors, bool pressed) {
+    Canvas c(kButtonW, kButtonH);
+    const float r = 26.0f;
+    // Pressed: the face sinks onto the lip.
+    float faceShift = pressed ? static_cast<float>(kLip) - 2.0f : 0.0f;
+    Vec2 half{kButtonW * 0.5f - 5.0f, kButtonH * 0.5f - 5.0f - kLip * 0.5f};
+    Vec2 lipC{kButtonW * 0.5f, kButtonH * 0.5f + kLip * 0.5f};
+    auto lip = [&](Vec2 q) { return Sdf::RoundBox(q, lipC, half, r); };
+    FillOutlined(
+        c, c.bounds(), lip, [&](Vec2, float) { return colors.lip; }, 3.0f, kOutline);
+    Vec2 faceC{kButtonW * 0.5f, kButtonH * 0.5f - kLip * 0.5f + faceShift};
+    auto face = [&](Vec2 q) { return Sdf::RoundBox(q, faceC, half, r); };
+    Color top = pressed ? Shade(colors.top, -0.12f) : colors.top;
+    Color bottom = pressed ? Shade(colors.bottom, -0.12f) : colors.bottom;
+    Bevelled(c, c.bounds(), face, top, bottom, 0.0f, 5.0f);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return face(q) + 4.0f; }, 1.5f, WithAlpha(kHotWhite, 0.35f));
+    if (!pressed) Gloss(c, c.bounds(), face, faceC.y - half.y, faceC.y, 0.35f);
+    return c.ToImage();
+}
+
+Image RoundButton(int size, const ButtonColors& colors, bool pressed, bool hammerIcon) {
+    Canvas c(size, size);
+    float s = static_cast<float>(size);
+    float lipH = s * 0.05f;
+    float r = s * 0.5f - 4.0f - lipH * 0.5f;
+    Vec2 lipC{s * 0.5f, s * 0.5f + lipH * 0.5f};
+    FillOutlined(
+        c, c.bounds(), [&](Vec2 q) { return Sdf::Circle(q, lipC, r); }, [&](Vec2, float) { return colors.lip; },
+        std::max(3.0f, s * 0.012f), kOutline);
+    Vec2 faceC{s * 0.5f, s * 0.5f - lipH * 0.5f + (pressed ? lipH * 0.8f : 0.0f)};
+    auto face = [&](Vec2 q) { return Sdf::Circle(q, faceC, r); };
+    Color top = pressed ? Shade(colors.top, -0.15f) : colors.top;
+    Color bottom = pressed ? Shade(colors.bottom, -0.15f) : colors.bottom;
+    Bevelled(c, c.bounds(), face, top, bottom, 0.0f, s * 0.04f);
+    if (hammerIcon) {
+        // Gold ring and a hammer striking.
+        StrokeEdge(
+            c, c.bounds(), [&](Vec2 q) { return face(q) + s * 0.045f; }, s * 0.028f, kGold);
+        StrokeEdge(
+            c, c.bounds(), [&](Vec2 q) { return face(q) + s * 0.045f; }, s * 0.01f, kGoldLight);
+        Frame f = MakeFrame({faceC.x - s * 0.2f, faceC.y + s * 0.22f}, {1.0f, -1.1f});
+        float len = s * 0.46f;
+        DrawMetalCapsule(c, f.W(0, 0), f.W(len, 0), s * 0.035f, kWoodMetal, s * 0.01f);
+        std::vector<Vec2> head = {f.W(len - s * 0.07f, -s * 0.16f), f.W(len + s * 0.07f, -s * 0.16f),
+                                  f.W(len + s * 0.07f, s * 0.16f), f.W(len - s * 0.07f, s * 0.16f)};
+        DrawMetalPolygon(c, head, kSilver, s * 0.012f);
+        for (int i = 0; i < 3; ++i) {
+            Vec2 a = f.W(len + s * 0.02f, s * 0.22f + s * 0.03f * i),
+                 b = f.W(len + s * 0.12f, s * 0.27f + s * 0.06f * i);
+            FillSolid(
+                c, Union(BoxAround(a, 6, 6), BoxAround(b, 6, 6)),
+                [&](Vec2 q) { return Sdf::Capsule(q, a, b, s * 0.012f); }, WithAlpha(kHotWhite, 0.9f));
+        }
+    }
+    if (!pressed) Gloss(c, c.bounds(), face, faceC.y - r, faceC.y, 0.3f);
+    return c.ToImage();
+}
+
+Image CloseButton() {
+    Canvas c(80, 80);
+    Vec2 p{40, 38};
+    FillOutlined(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::Circle(q, {40, 42}, 32.0f);
+        },
+        [&](Vec2, float) { return kRedButton.lip; }, 3.0f, kOutline);
+    auto face = [&](Vec2 q) { return Sdf::Circle(q, p, 32.0f); };
+    Bevelled(c, c.bounds(), face, kRedButton.top, kRedButton.bottom, 0.0f, 4.0f);
+    for (int s = -1; s <= 1; s += 2) {
+        Vec2 a{p.x - 13.0f, p.y - 13.0f * s}, b{p.x + 13.0f, p.y + 13.0f * s};
+        FillOutlined(
+            c, c.bounds(), [&](Vec2 q) { return Sdf::Capsule(q, a, b, 5.0f); },
+            [&](Vec2, float) { return Hex(0xFFFFFF); }, 2.0f, kOutline);
+    }
+    return c.ToImage();
+}
+
+// ---- Panels
+
+// Dark wood with a grain, an inset gold line and rounded corners.
+Image Panel(int w, int h, float radius, float trimInset, bool ornate) {
+    Canvas c(w, h);
+    Vec2 centre{w * 0.5f, h * 0.5f};
+    Vec2 half{w * 0.5f - 3.0f, h * 0.5f - 3.0f};
+    auto shape = [&](Vec2 q) { return Sdf::RoundBox(q, centre, half, radius); };
+    FillOutlined(
+        c, c.bounds(), shape,
+        [&](Vec2 q, float d) {
+            // Grain only near the edges keeps the sliced centre plain.
+            float edge = Smoothstep(-radius * 1.2f, -radius * 0.2f, d);
+            float grain = FractalNoise(q.x * 0.02f, q.y * 0.25f, 11u, 3);
+            Color base = MixColor(kPanel, kPanelDark, Clamp01((q.y - 0.0f) / static_cast<float>(h)) * 0.4f);
+            base = Shade(base, (grain - 0.5f) * 0.25f * edge);
+            float s = BevelShade(shape, q, d, 6.0f);
+            return s > 0 ? MixColor(base, kPanelLight, s) : MixColor(base, Hex(0x120C0A), -s * 0.8f);
+        },
+        3.0f, kOutline);
+    auto trim = [&](Vec2 q) { return shape(q) + trimInset; };
+    StrokeEdge(c, c.bounds(), trim, 3.0f, kGoldDark);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return trim(q) - 0.7f; }, 1.2f, kGold);
+    if (ornate) {
+        // Gold corner pieces with a gem, all within the slicing border.
+        for (int cy = 0; cy < 2; ++cy) {
+            for (int cx = 0; cx < 2; ++cx) {
+                Vec2 k{cx ? w - trimInset - 4.0f : trimInset + 4.0f, cy ? h - trimInset - 4.0f : trimInset + 4.0f};
+                float sx = cx ? -1.0f : 1.0f, sy = cy ? -1.0f : 1.0f;
+                std::vector<Vec2> piece = {{k.x - sx * 6.0f, k.y - sy * 6.0f},
+                                           {k.x + sx * 30.0f, k.y - sy * 6.0f},
+                                           {k.x + sx * 10.0f, k.y + sy * 10.0f},
+                                           {k.x - sx * 6.0f, k.y + sy * 30.0f}};
+                DrawMetalPolygon(c, piece, kGoldMetal, 2.0f);
+                DrawGem(c, {k.x + sx * 2.0f, k.y + sy * 2.0f}, 5.5f, kRed, false);
+            }
+        }
+    }
+    return c.ToImage();
+}
+
+Image PanelInner() {
+    Canvas c(96, 96);
+    Vec2 centre{48, 48};
+    auto shape = [&](Vec2 q) { return Sdf::RoundBox(q, centre, {45, 45}, 18.0f); };
+    FillOutlined(
+        c, c.bounds(), shape,
+        [&](Vec2 q, float d) {
+            // Recessed: shadow along the top inner edge, a light lip at the bottom.
+            Color base = Hex(0x1A120F);
+            float s = BevelShade(shape, q, d, 7.0f);
+            return s > 0 ? MixColor(base, Hex(0x080504), s) : MixColor(base, Hex(0x4A3A30), -s * 0.7f);
+        },
+        2.0f, Hex(0x5A4032));
+    return c.ToImage();
+}
+
+Image DialogTitle() {
+    // A red ribbon with gold edges and folded ends.
+    Canvas c(256, 80);
+    for (int side = 0; side < 2; ++side) {
+        float x = side ? 256.0f - 4.0f : 4.0f, s = side ? -1.0f : 1.0f;
+        std::vector<Vec2> tail = {{x, 22}, {x + s * 44.0f, 22}, {x + s * 44.0f, 70}, {x, 70}, {x + s * 14.0f, 46}};
+        Bevelled(
+            c, BoxOf(tail, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, tail); }, Shade(kRed, -0.3f), kRedDark, 2.5f,
+            3.0f);
+    }
+    auto band = [&](Vec2 q) { return Sdf::RoundBox(q, {128, 38}, {96, 28}, 6.0f); };
+    Bevelled(c, c.bounds(), band, Hex(0xF0524A), Hex(0xA81E24), 2.5f, 4.0f);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return band(q) + 5.0f; }, 2.5f, kGold);
+    return c.ToImage();
+}
+
+Image CounterBar() {
+    Canvas c(160, 64);
+    auto shape = [&](Vec2 q) { return Sdf::RoundBox(q, {80, 32}, {76, 27}, 27.0f); };
+    FillOutlined(
+        c, c.bounds(), shape,
+        [&](Vec2 q, float d) {
+            float s = BevelShade(shape, q, d, 5.0f);
+            Color base = Hex(0x1A120F, 0.85f);
+            return s < 0 ? MixColor(base, Hex(0x3A2A22, 0.9f), -s) : base;
+        },
+        2.5f, kGoldDark);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return shape(q) + 1.0f; }, 1.2f, WithAlpha(kGold, 0.8f));
+    return c.ToImage();
+}
+
+Image NamePlate() {
+    Canvas c(192, 64);
+    auto shape = [&](Vec2 q) { return Sdf::RoundBox(q, {96, 32}, {92, 28}, 12.0f); };
+    Bevelled(c, c.bounds(), shape, kParchment, kParchmentDark, 3.0f, 5.0f);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return shape(q) + 6.0f; }, 1.5f, WithAlpha(kGoldDark, 0.7f));
+    return c.ToImage();
+}
+
+Image White() {
+    Canvas c(8, 8);
+    c.Fill({1, 1, 1, 1});
+    return c.ToImage();
+}
+
+// ---- Gauge
+
+Image GaugeFrame() {
+    Canvas c(256, 56);
+    auto outer = [&](Vec2 q) { return Sdf::RoundBox(q, {128, 28}, {124, 24}, 24.0f); };
+    Bevelled(c, c.bounds(), outer, kGold, kGoldDark, 3.0f, 4.0f);
+    auto track = [&](Vec2 q) { return Sdf::RoundBox(q, {128, 28}, {116, 16}, 16.0f); };
+    FillShape(c, c.bounds(), track, [&](Vec2 q, float d) {
+        float s = BevelShade(track, q, d, 5.0f);
+        return s > 0 ? MixColor(Hex(0x1A100C), Hex(0x050302), s) : MixColor(Hex(0x1A100C), Hex(0x4A3224), -s);
+    });
+    return c.ToImage();
+}
+
+Image GaugeFill(bool perfect) {
+    Canvas c(256, 40);
+    auto shape = [&](Vec2 q) { return Sdf::RoundBox(q, {128, 20}, {126, 16}, 16.0f); };
+    FillShape(c, c.bounds(), shape, [&](Vec2 q, float) {
+        float t = q.x / 256.0f;
+        Color base = perfect ? MixColor(Hex(0xFFF2B0), Hex(0xFFFFFF), t)
+                             : (t < 0.5f ? MixColor(Hex(0xE0400E), Hex(0xFF9A1A), t * 2.0f)
+                                         : MixColor(Hex(0xFF9A1A), Hex(0xFFE24A), t * 2.0f - 1.0f));
+        float v = (q.y - 4.0f) / 32.0f;
+        base = Shade(base, v < 0.35f ? 0.35f * (1.0f - v / 0.35f) : -0.25f * (v - 0.35f));
+        return base;
+    });
+    return c.ToImage();
+}
+
+// ---- Toggles and tabs
+
+Image Toggle(bool on) {
+    Canvas c(128, 64);
+    auto track = [&](Vec2 q) { return Sdf::RoundBox(q, {64, 32}, {58, 24}, 24.0f); };
+    FillOutlined(
+        c, c.bounds(), track,
+        [&](Vec2 q, float d) {
+            Color base = on ? Hex(0x4FC43A) : Hex(0x4A3C36);
+            float s = BevelShade(track, q, d, 6.0f);
+            return s > 0 ? MixColor(base, Shade(base, -0.5f), s) : MixColor(base, Shade(base, 0.3f), -s);
+        },
+        3.0f, kOutline);
+    Vec2 knob{on ? 92.0f : 36.0f, 30.0f};
+    auto k = [&](Vec2 q) { return Sdf::Circle(q, knob, 21.0f); };
+    Bevelled(c, c.bounds(), k, Hex(0xFFF6E6), Hex(0xC8B8A0), 2.5f, 4.0f);
+    return c.ToImage();
+}
+
+Image TabButton(bool selected) {
+    Canvas c(160, 128);
+    auto shape = [&](Vec2 q) { return Sdf::RoundBox(q, {80, 70}, {76, 64}, 22.0f); };
+    Color top = selected ? Hex(0x6E5242) : Hex(0x3A2A22);
+    Color bottom = selected ? Hex(0x4A3428) : Hex(0x241914);
+    Bevelled(c, c.bounds(), shape, top, bottom, 3.0f, 5.0f);
+    if (selected) {
+        auto rim = [&](Vec2 q) { return Sdf::Intersect(shape(q) + 3.0f, q.y - 16.0f); };
+        FillSolid(
+            c, c.bounds(), [&](Vec2 q) { return std::fabs(rim(q)) - 2.0f; }, kGold);
+        Gloss(c, c.bounds(), shape, 6.0f, 60.0f, 0.25f);
+    }
+    return c.ToImage();
+}
+
+// ---- Icons (96 x 96)
+
+Image IconLock() {
+    Canvas c(96, 96);
+    auto shackle = [&](Vec2 q) { return Sdf::Subtract(Sdf::Ring(q, {48, 40}, 20.0f, 6.0f), q.y - 44.0f); };
+    Bevelled(c, c.bounds(), shackle, kSilver.light, kSilver.dark, 2.5f, 3.0f);
+    auto body = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 62}, {28, 22}, 7.0f); };
+    Bevelled(c, c.bounds(), body, kGoldLight, kGoldDark, 2.5f, 5.0f);
+    FillSolid(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::Union(Sdf::Circle(q, {48, 58}, 6.0f), Sdf::RoundBox(q, {48, 68}, {2.5f, 8}, 1.0f));
+        },
+        kOutline);
+    return c.ToImage();
+}
+
+void Arrow(Canvas& c, Vec2 centre, float r, float a0, float a1, Color color) {
+    // An arc with a head at its end.
+    std::vector<Vec2> pts;
+    const int n = 24;
+    float thick = r * 0.22f;
+    for (int i = 0; i <= n; ++i) {
+        float a = Mix(a0, a1, static_cast<float>(i) / n);
+        pts.push_back(centre + Vec2{std::cos(a), std::sin(a)} * (r + thick));
+    }
+    for (int i = n; i >= 0; --i) {
+        float a = Mix(a0, a1, static_cast<float>(i) / n);
+        pts.push_back(centre + Vec2{std::cos(a), std::sin(a)} * (r - thick));
+    }
+    Bevelled(
+        c, BoxOf(pts, 3.0f), [&](Vec2 q) { return Sdf::Polygon(q, pts); }, Shade(color, 0.2f), Shade(color, -0.2f),
+        2.5f, 3.0f);
+    Vec2 tip = centre + Vec2{std::cos(a1), std::sin(a1)} * r;
+    Vec2 dir = Vec2{-std::sin(a1), std::cos(a1)} * (a1 > a0 ? 1.0f : -1.0f);
+    std::vector<Vec2> head = {tip + Perp(dir) * (thick * 2.6f), tip + dir * (thick * 2.8f),
+                              tip - Perp(dir) * (thick * 2.6f)};
+    Bevelled(
+        c, BoxOf(head, 3.0f), [&](Vec2 q) { return Sdf::Polygon(q, head); }, Shade(color, 0.2f), Shade(color, -0.2f),
+        2.5f, 3.0f);
+}
+
+Image IconAuto() {
+    Canvas c(96, 96);
+    Arrow(c, {48, 48}, 28.0f, 3.5f, 5.9f, kCyan);
+    Arrow(c, {48, 48}, 28.0f, 0.36f, 2.75f, kCyan);
+    return c.ToImage();
+}
+
+Image IconSkip() {
+    Canvas c(96, 96);
+    for (int i = 0; i < 2; ++i) {
+        float x = 18.0f + 28.0f * i;
+        std::vector<Vec2> tri = {{x, 22}, {x + 34.0f, 48}, {x, 74}};
+        Bevelled(
+            c, BoxOf(tri, 3.0f), [&](Vec2 q) { return Sdf::Polygon(q, tri) + 2.0f; }, Hex(0xFFFFFF), Hex(0xC8D0E0),
+            2.5f, 4.0f);
+    }
+    return c.ToImage();
+}
+
+Image IconCollection() {
+    // A closed book with a gold clasp.
+    Canvas c(96, 96);
+    Bevelled(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::RoundBox(q, {50, 50}, {30, 36}, 5.0f);
+        },
+        kParchment, kParchmentDark, 2.5f, 3.0f);
+    Bevelled(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::RoundBox(q, {46, 48}, {30, 36}, 5.0f);
+        },
+        Hex(0xB8322A), Hex(0x7A1A18), 2.5f, 5.0f);
+    Bevelled(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::RoundBox(q, {22, 48}, {6, 36}, 3.0f);
+        },
+        Hex(0x8A2420), Hex(0x5A1010), 2.0f, 3.0f);
+    std::vector<Vec2> star = Sdf::StarPoints({50, 46}, 5, 15.0f, 6.5f);
+    Bevelled(
+        c, BoxOf(star, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, star); }, kGoldLight, kGoldDark, 2.0f, 3.0f);
+    return c.ToImage();
+}
+
+Image IconAd() {
+    Canvas c(96, 96);
+    Bevelled(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::RoundBox(q, {48, 48}, {38, 28}, 10.0f);
+        },
+        Hex(0x6FC0FF), Hex(0x2E78D8), 2.5f, 5.0f);
+    std::vector<Vec2> tri = {{38, 32}, {64, 48}, {38, 64}};
+    Bevelled(
+        c, BoxOf(tri, 3.0f), [&](Vec2 q) { return Sdf::Polygon(q, tri) + 1.5f; }, Hex(0xFFFFFF), Hex(0xD0E0F0), 2.0f,
+        3.0f);
+    return c.ToImage();
+}
+
+Image IconSell() {
+    // A money bag.
+    Canvas c(96, 96);
+    auto bag = [&](Vec2 q) {
+        return Sdf::SmoothUnion(Sdf::Circle(q, {48, 60}, 28.0f), Sdf::Ellipse(q, {48, 28}, {12.0f, 9.0f}), 10.0f);
+    };
+    Bevelled(c, c.bounds(), bag, Hex(0xD8B07A), Hex(0x8A5A34), 2.5f, 6.0f);
+    Bevelled(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::RoundBox(q, {48, 36}, {14, 3.5f}, 2.0f);
+        },
+        kGold, kGoldDark, 2.0f, 2.0f);
+    CoinAt(c, {48, 62}, 14.0f, true);
+    return c.ToImage();
+}
+
+Image IconHammer() {
+    Canvas c(96, 96);
+    Frame f = MakeFrame({24, 78}, {1.0f, -1.0f});
+    DrawMetalCapsule(c, f.W(0, 0), f.W(56, 0), 5.0f, kWoodMetal, 2.0f);
+    std::vector<Vec2> head = {f.W(50, -22), f.W(70, -22), f.W(70, 22), f.W(50, 22)};
+    DrawMetalPolygon(c, head, kIronMetal, 2.5f);
+    return c.ToImage();
+}
+
+Image IconAscension() {
+    Canvas c(96, 96);
+    RadialGlow(c, {48, 44}, 40.0f, WithAlpha(Hex(0xB067FF), 0.5f), 1.6f, BlendMode::Over);
+    std::vector<Vec2> arrow = {{48, 10}, {78, 44}, {60, 44}, {60, 82}, {36, 82}, {36, 44}, {18, 44}};
+    Bevelled(
+        c, BoxOf(arrow, 3.0f), [&](Vec2 q) { return Sdf::Polygon(q, arrow) + 1.0f; }, Hex(0xE2C6FF), Hex(0x7A3AD0),
+        2.5f, 4.0f);
+    Twinkle(c, {40, 30}, 12.0f, WithAlpha(kHotWhite, 0.9f));
+    return c.ToImage();
+}
+
+Image IconShop() {
+    Canvas c(96, 96);
+    Bevelled(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::RoundBox(q, {48, 60}, {32, 24}, 5.0f);
+        },
+        Hex(0xB98352), Hex(0x6E4424), 2.5f, 4.0f);
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p{24.0f + 16.0f * i, 34.0f};
+        Bevelled(
+            c, c.bounds(), [&](Vec2 q) { return Sdf::Intersect(Sdf::Circle(q, p, 9.0f), q.y - 34.0f); },
+            i % 2 ? kRed : Hex(0xFFF6E6), i % 2 ? kRedDark : Hex(0xD8C8B0), 2.0f, 2.0f);
+    }
+    Bevelled(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::RoundBox(q, {48, 26}, {36, 6}, 3.0f);
+        },
+        kRed, kRedDark, 2.5f, 2.0f);
+    return c.ToImage();
+}
+
+Image IconSettings() {
+    Canvas c(96, 96);
+    auto gear = [&](Vec2 q) {
+        Vec2 d = q - Vec2{48, 48};
+        float a = std::atan2(d.y, d.x);
+        float teeth = 4.0f * Smoothstep(-0.2f, 0.2f, std::cos(a * 8.0f));
+        return Sdf::Subtract(Length(d) - (28.0f + teeth), Sdf::Circle(q, {48, 48}, 11.0f));
+    };
+    Bevelled(c, c.bounds(), gear, kSilver.light, kSilver.dark, 2.5f, 5.0f);
+    return c.ToImage();
+}
+
+// ---- Rank panels (ability slots): empty, common, common+, legend, eternal.
+
+Image RankPanel(int rank) {
+    static const Color colours[5][2] = {{Hex(0x5A5450), Hex(0x3A3430)},
+                                        {Hex(0x6AC25A), Hex(0x2F7A2A)},
+                                        {Hex(0x5AA8F0), Hex(0x2A5AB0)},
+                                        {Hex(0xFFC24A), Hex(0xD0701A)},
+                                        {Hex(0xC07AFF), Hex(0x6A2AC0)}};
+    Canvas c(160, 160);
+    auto shape = [&](Vec2 q) { return Sdf::RoundBox(q, {80, 80}, {76, 76}, 22.0f); };
+    Bevelled(c, c.bounds(), shape, colours[rank][0], colours[rank][1], 3.0f, 7.0f);
+    auto inner = [&](Vec2 q) { return shape(q) + 12.0f; };
+    FillShape(c, c.bounds(), inner, [&](Vec2 q, float d) {
+        float s = BevelShade(inner, q, d, 6.0f);
+        Color base = WithAlpha(Shade(colours[rank][1], -0.45f), 0.92f);
+        return s > 0 ? MixColor(base, Hex(0x000000, 0.95f), s * 0.6f)
+                     : MixColor(base, Shade(colours[rank][0], -0.2f), -s * 0.6f);
+    });
+    if (rank >= 3)
+        StrokeEdge(
+            c, c.bounds(), [&](Vec2 q) { return shape(q) + 5.0f; }, 2.0f, WithAlpha(kHotWhite, 0.7f));
+    return c.ToImage();
+}
+
+void Add(std::vector<AssetJob>& jobs, const char* path, std::function<Image()> make,
+         std::optional<SliceBorder> border = std::nullopt) {
+    AssetJob job;
+    job.path = path;
+    job.picture = std::move(make);
+    job.border = border;
+    jobs.push_back(std::move(job));
+}
+
+}  // namespace
+
+void AddUi(std::vector<AssetJob>& jobs) {
+    namespace P = AssetCatalog;
+    Add(jobs, P::kHeart, [] { return FullHeart().ToImage(); });
+    Add(jobs, P::kHeartHalfLeft, [] { return HeartHalf(true); });
+    Add(jobs, P::kHeartHalfRight, [] { return HeartHalf(false); });
+    Add(jobs, P::kHeartEmpty, [] { return HeartEmpty(); });
+
+    Add(jobs, P::kCoin, [] { return Coin(); });
+    Add(jobs, P::kIconMoney, [] { return IconMoney(); });
+    Add(jobs, P::kIconGem, [] { return IconGem(); });
+    Add(jobs, P::kIconAltagra, [] { return IconAltagra(); });
+    Add(jobs, P::kIconWeaponFragment, [] { return IconWeaponFragment(); });
+
+    const SliceBorder buttonBorder{34, 40, 34, 34};
+    Add(
+        jobs, P::kButton, [] { return Button(kOrange, false); }, buttonBorder);
+    Add(
+        jobs, P::kButtonPressed, [] { return Button(kOrange, true); }, buttonBorder);
+    Add(
+        jobs, P::kButtonBlue, [] { return Button(kBlueButton, false); }, buttonBorder);
+    Add(
+        jobs, P::kButtonBluePressed, [] { return Button(kBlueButton, true); }, buttonBorder);
+    Add(
+        jobs, P::kButtonGreen, [] { return Button(kGreenButton, false); }, buttonBorder);
+    Add(
+        jobs, P::kButtonGreenPressed, [] { return Button(kGreenButton, true); }, buttonBorder);
+    Add(
+        jobs, P::kButtonRed, [] { return Button(kRedButton, false); }, buttonBorder);
+    Add(
+        jobs, P::kButtonRedPressed, [] { return Button(kRedButton, true); }, buttonBorder);
+    Add(
+        jobs, P::kButtonDisabled, [] { return Button(kGreyButton, false); }, buttonBorder);
+    Add(jobs, P::kButtonSmall, [] { return RoundButton(112, kOrange, false, false); });
+    Add(jobs, P::kButtonSmallPressed, [] { return RoundButton(112, kOrange, true, false); });
+    Add(jobs, P::kHammerButton, [] { return RoundButton(320, kRedButton, false, true); });
+    Add(jobs, P::kHammerButtonPressed, [] { return RoundButton(320, kRedButton, true, true); });
+    Add(jobs, P::kButtonClose, [] { return CloseButton(); });
+    Add(
+        jobs, P::kTabButton, [] { return TabButton(false); }, SliceBorder{32, 32, 32, 40});
+    Add(
+        jobs, P::kTabButtonSelected, [] { return TabButton(true); }, SliceBorder{32, 32, 32, 40});
+    Add(jobs, P::kToggleOff, [] { return Toggle(false); });
+    Add(jobs, P::kToggleOn, [] { return Toggle(true); });
+
+    Add(
+        jobs, P::kPanel, [] { return Panel(128, 128, 22.0f, 9.0f, false); }, SliceBorder{40, 40, 40, 40});
+    Add(
+        jobs, P::kPanelInner, [] { return PanelInner(); }, SliceBorder{28, 28, 28, 28});
+    Add(
+        jobs, P::kDialog, [] { return Panel(192, 192, 30.0f, 12.0f, true); }, SliceBorder{64, 64, 64, 64});
+    Add(
+        jobs, P::kDialogTitle, [] { return DialogTitle(); }, SliceBorder{64, 40, 64, 40});
+    Add(
+        jobs, P::kCounterBar, [] { return CounterBar(); }, SliceBorder{32, 31, 32, 31});
+    Add(
+        jobs, P::kNamePlate, [] { return NamePlate(); }, SliceBorder{28, 30, 28, 30});
+    Add(jobs, P::kWhite, [] { return White(); });
+
+    Add(
+        jobs, P::kGaugeFrame, [] { return GaugeFrame(); }, SliceBorder{28, 27, 28, 27});
+    Add(jobs, P::kGaugeFill, [] { return GaugeFill(false); });
+    Add(jobs, P::kGaugeFillPerfect, [] { return GaugeFill(true); });
+
+    Add(jobs, P::kIconLock, [] { return IconLock(); });
+    Add(jobs, P::kIconAuto, [] { return IconAuto(); });
+    Add(jobs, P::kIconSkip, [] { return IconSkip(); });
+    Add(jobs, P::kIconCollection, [] { return IconCollection(); });
+    Add(jobs, P::kIconAd, [] { return IconAd(); });
+    Add(jobs, P::kIconSell, [] { return IconSell(); });
+    Add(jobs, P::kIconHammer, [] { return IconHammer(); });
+    Add(jobs, P::kIconAscension, [] { return IconAscension(); });
+    Add(jobs, P::kIconShop, [] { return IconShop(); });
+    Add(jobs, P::kIconSettings, [] { return IconSettings(); });
+
+    for (int rank = 0; rank < P::kRankPanelCount; ++rank) {
+        AssetJob job;
+        job.path = "Sprites/RankPanels/" + std::to_string(rank);
+        job.picture = [rank] { return RankPanel(rank); };
+        job.border = SliceBorder{40, 40, 40, 40};
+        jobs.push_back(std::move(job));
+    }
+}
+
+}  // namespace Assetgen
