@@ -1,0 +1,151 @@
+#include "platform/audio_decoder.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio_clip.h"
+#include "platform/audio_mixer.h"
+#include "platform/audio_system.h"
+#include "platform/log.h"
+
+namespace Engine {
+namespace {
+
+std::uint32_t ReadLE32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint64_t ReadLE64(const std::uint8_t* p) {
+    return static_cast<std::uint64_t>(ReadLE32(p)) | static_cast<std::uint64_t>(ReadLE32(p + 4)) << 32;
+}
+
+bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view text) {
+    return at + text.size() <= bytes.size() && std::memcmp(bytes.data() + at, text.data(), text.size()) == 0;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Converts interleaved audio of any format SDL knows to the mixer's.
+std::optional<std::vector<float>> Convert(const SDL_AudioSpec& wav, const Uint8* data, std::size_t bytes) {
+    SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
+                                                 AudioMixer::kChannels, AudioMixer::kSampleRate);
+    if (stream == nullptr) return std::nullopt;
+    std::vector<float> out;
+    bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
+        const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+        ok = got >= 0;
+        if (ok) out.resize(static_cast<std::size_t>(got) / sizeof(float));
+    }
+    SDL_FreeAudioStream(stream);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+std::string ClipName(const std::filesystem::path& file) { return file.stem().string(); }
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioDecoder::LoadWav(const std::filesystem::path& file) {
+    SDL_AudioSpec wav;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length) == nullptr) {
+        Log::Warning("Cannot read the sound {}: {}", file.string(), SDL_GetError());
+        return nullptr;
+    }
+    const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+    const std::size_t frames = frameBytes > 0 ? length / frameBytes : 0;
+    auto samples = Convert(wav, buffer, frames * frameBytes);
+    SDL_FreeWAV(buffer);
+    if (!samples || wav.freq <= 0) {
+        Log::Warning("Cannot convert the sound {}: {}", file.string(), SDL_GetError());
+        return nullptr;
+    }
+    const double seconds = static_cast<double>(frames) / wav.freq;
+    return std::make_shared<AudioClip>(ClipName(file), std::move(*samples), seconds);
+}
+
+std::shared_ptr<AudioClip> AudioDecoder::LoadOgg(const std::filesystem::path& file) {
+    const auto bytes = ReadFile(file);
+    if (!bytes) {
+        Log::Warning("Cannot read the sound {}", file.string());
+        return nullptr;
+    }
+    const std::optional<double> stated = OggLength(*bytes);
+    if (!AudioSystem::mixerOpen()) {
+        if (!stated) {
+            Log::Warning("The sound {} is not an Ogg Vorbis or Opus stream", file.string());
+            return nullptr;
+        }
+        return std::make_shared<AudioClip>(ClipName(file), std::vector<float>{}, *stated);
+    }
+    // The mixer was opened in exactly the mixer's format, so its chunks need no conversion.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    if (chunk == nullptr) {
+        Log::Warning("Cannot decode the sound {}: {}", file.string(), Mix_GetError());
+        return nullptr;
+    }
+    const auto* begin = reinterpret_cast<const float*>(chunk->abuf);
+    std::vector<float> samples(begin, begin + chunk->alen / sizeof(float));
+    Mix_FreeChunk(chunk);
+    const auto decodedFrames = static_cast<double>(samples.size()) / AudioMixer::kChannels;
+    const double decoded = std::floor(decodedFrames) / AudioMixer::kSampleRate;
+    return std::make_shared<AudioClip>(ClipName(file), std::move(samples), stated.value_or(decoded));
+}
+
+std::optional<double> AudioDecoder::OggLength(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kHeader = 27;  // "OggS", version, flags, granule, serial, sequence, checksum, segments
+    constexpr std::uint64_t kNoGranule = ~std::uint64_t{0};
+    std::optional<std::uint32_t> serial;
+    double rate = 0.0;
+    std::uint64_t preSkip = 0;
+    std::optional<std::uint64_t> lastGranule;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        if (!StartsWith(bytes, at, "OggS") || at + kHeader > bytes.size()) return std::nullopt;
+        const std::uint8_t* page = bytes.data() + at;
+        const std::size_t segments = page[26];
+        if (at + kHeader + segments > bytes.size()) return std::nullopt;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += page[kHeader + i];
+        const std::size_t bodyAt = at + kHeader + segments;
+        if (bodyAt + body > bytes.size()) return std::nullopt;
+        const std::uint32_t pageSerial = ReadLE32(page + 14);
+        if (!serial) {
+            // The first page holds the codec's identification header.
+            serial = pageSerial;
+            if (StartsWith(bytes, bodyAt, "\x01vorbis") && body >= 16) {
+                rate = ReadLE32(bytes.data() + bodyAt + 12);
+            } else if (StartsWith(bytes, bodyAt, "OpusHead") && body >= 19) {
+                rate = 48000.0;  // Opus granules always count 48 kHz samples
+                preSkip = static_cast<std::uint64_t>(bytes[bodyAt + 10]) |
+                          static_cast<std::uint64_t>(bytes[bodyAt + 11]) << 8;
+            } else {
+                return std::nullopt;
+            }
+            if (rate <= 0.0) return std::nullopt;
+        } else if (pageSerial == *serial) {
+            const std::uint64_t granule = ReadLE64(page + 6);
+            if (granule != kNoGranule) lastGranule = granule;
+        }
+        at = bodyAt + body;
+    }
+    if (!lastGranule) return std::nullopt;
+    const std::uint64_t samples = *lastGranule > preSkip ? *lastGranule - preSkip : 0;
+    return static_cast<double>(samples) / rate;
+}
+
+}  // namespace Engine
