@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/color_target.h"
 #include "platform/component.h"
 #include "platform/draw_list.h"
 #include "platform/math.h"
@@ -15,8 +16,10 @@ struct DrawContext {
 
 // A UI element drawn on a canvas, in hierarchy order. A raycast target takes presses
 // inside its rectangle (and blocks them from what lies below).
-class Graphic : public Component {
+class Graphic : public Component, public ColorTarget {
 public:
+    Color GetTweenColor() const override { return color_; }
+    void SetTweenColor(Color c) override { color_ = c; }
     Color color() const { return color_; }
     void set_color(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }

@@ -11,10 +11,8 @@
 namespace Engine {
 namespace {
 
-constexpr std::string_view kTablePath = "Localization/terms";
-// The source tree keeps its data tables in lower-case folders (assets/localization/), and
-// the asset root is a copy of that tree.
-constexpr std::string_view kTableFolderPath = "localization/terms";
+// assets/localization/terms.csv, copied into the asset root as it is.
+constexpr std::string_view kTablePath = "localization/terms";
 constexpr std::string_view kEnglish = "English";
 
 struct State {
@@ -136,13 +134,9 @@ std::vector<std::vector<std::string>> Localization::ParseCsv(std::string_view cs
 bool Localization::Load() {
     State& s = TheState();
     s.loadAttempted = true;
-    std::string_view path = kTablePath;
-    if (Resources::Resolve<TextAsset>(kTablePath).empty() && !Resources::Resolve<TextAsset>(kTableFolderPath).empty()) {
-        path = kTableFolderPath;
-    }
-    const auto asset = Resources::Load<TextAsset>(path);
+    const auto asset = Resources::Load<TextAsset>(kTablePath);
     if (!asset) return false;  // Resources has logged why
-    return LoadFromCsv(asset->text, path);
+    return LoadFromCsv(asset->text, kTablePath);
 }
 
 bool Localization::LoadFromCsv(std::string_view csv, std::string_view source) {

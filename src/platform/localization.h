@@ -12,7 +12,7 @@ namespace Engine {
 using TermParams = std::vector<std::pair<std::string, std::string>>;
 
 // The localisation table: every text shown to the player, by term key, in every language.
-// It is read from the resource "Localization/terms", a CSV file (UTF-8, with or without a
+// It is read from the resource "localization/terms", a CSV file (UTF-8, with or without a
 // byte order mark) whose header row is "Key,English,Korean,..." and which has one row per
 // term. The current language is chosen by name; until one is chosen it is the system's
 // language, or English when the table has no column for it.
@@ -21,8 +21,7 @@ using TermParams = std::vector<std::pair<std::string, std::string>>;
 // text in the current language shows its English text; each such fault is logged once.
 class Localization {
 public:
-    // Loads (or reloads) the table from "Localization/terms" (or "localization/terms", the
-    // folder of the source tree's assets). False if it is missing or empty.
+    // Loads (or reloads) the table from "localization/terms". False if it is missing or empty.
     static bool Load();
     // Replaces the table with CSV text; source names it in log lines.
     static bool LoadFromCsv(std::string_view csv, std::string_view source = "terms.csv");

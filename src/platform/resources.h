@@ -13,7 +13,7 @@ namespace Engine {
 class GameObject;
 class Transform;
 
-// A text file loaded as a whole ("Localization/terms" is terms.csv).
+// A text file loaded as a whole ("localization/terms" is terms.csv).
 struct TextAsset {
     std::string text;
 };

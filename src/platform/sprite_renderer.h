@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/color_target.h"
 #include "platform/graphic.h"
 
 namespace Engine {
@@ -9,8 +10,10 @@ namespace Engine {
 class Sprite;
 
 // Draws a sprite at its object's place in the world, sized by its pixels per unit.
-class SpriteRenderer : public WorldGraphic {
+class SpriteRenderer : public WorldGraphic, public ColorTarget {
 public:
+    Color GetTweenColor() const override { return color_; }
+    void SetTweenColor(Color c) override { color_ = c; }
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
     void set_sprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
     Color color() const { return color_; }

@@ -87,8 +87,8 @@ TEST_F(LocalizationTest, StartsInTheSystemLanguageOrElseEnglishOrElseTheFirstCol
 
 TEST_F(LocalizationTest, LoadsTheTableResourceOnFirstUse) {
     GameHost host;
-    std::filesystem::create_directories(host.dataDir() / "Localization");
-    std::ofstream(host.dataDir() / "Localization" / "terms.csv", std::ios::binary)
+    std::filesystem::create_directories(host.dataDir() / "localization");
+    std::ofstream(host.dataDir() / "localization" / "terms.csv", std::ios::binary)
         << "\xEF\xBB\xBFKey,English,Korean\r\nHello,Hello,안녕하세요\r\n";
     Resources::SetRoots({host.dataDir()});
     EXPECT_TRUE(Localization::SetLanguage("Korean"));
@@ -109,7 +109,7 @@ TEST_F(LocalizationTest, MissingTableLogsOnceAndShowsKeys) {
     EXPECT_EQ(Localization::GetTerm("Hello"), "Hello");
     EXPECT_EQ(Localization::GetTerm("Hello"), "Hello");
     EXPECT_EQ(log.Count(LogLevel::Warning, "\"Hello\""), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "Localization/terms"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "localization/terms"), 1);
 }
 
 TEST_F(LocalizationTest, MissingTermShowsItsKeyAndIsLoggedOncePerKey) {
