@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +8,10 @@
 #include <optional>
 
 #include "platform/application.h"
+#include "platform/audio_system.h"
 #include "platform/clock.h"
 #include "platform/game_object.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/presenter.h"
 #include "platform/random.h"
@@ -122,8 +125,21 @@ int main(int argc, char** argv) {
     Presenter presenter(runtime, std::move(video));
     timer.Mark("video");
 
+    // Audio first: clips loaded before the device opens would have no samples.
+    AudioSystem audio({.noSound = o.nosound, .dummyDriver = o.headless});
+    timer.Mark("audio");
+
     Resources::SetRoots({AssetRoot(o)});
     Sprite::RegisterLoader();
+    if (!Localization::Load()) Log::Error("The texts are missing; the game shows term keys");
+    if (!o.language.empty()) {
+        const auto& languages = Localization::languages();
+        if (std::find(languages.begin(), languages.end(), o.language) == languages.end()) {
+            std::fprintf(stderr, "ferrowin: unknown language \"%s\"\n", o.language.c_str());
+            return 2;
+        }
+        Localization::SetLanguage(o.language);
+    }
     timer.Mark("assets");
 
     DemoScene::Register();
