@@ -44,15 +44,17 @@ void SceneRenderer::CollectRoots() {
     for (const Scene* scene : {runtime->activeScene(), runtime->dontDestroyScene()}) {
         for (const auto& root : scene->roots()) {
             if (!root->activeInHierarchy()) continue;
-            if (root->GetComponent<Canvas>() != nullptr) {
-                canvasRoots_.push_back(root.get());
+            if (const auto* canvas = root->GetComponent<Canvas>()) {
+                canvasRoots_.push_back(
+                    {canvas->sortingOrder, static_cast<std::uint32_t>(canvasRoots_.size()), root.get()});
             } else {
                 worldRoots_.push_back(root.get());
             }
         }
     }
-    std::stable_sort(canvasRoots_.begin(), canvasRoots_.end(), [](const GameObject* a, const GameObject* b) {
-        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    // Sorting by (order, sequence) keeps root order among equals without stable_sort's buffer.
+    std::sort(canvasRoots_.begin(), canvasRoots_.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
 }
 
@@ -98,13 +100,13 @@ void SceneRenderer::Build(DrawList& list) {
         const Matrix4x4 worldToCanvas = camera->WorldToCanvas(RectTransform::RootSize());
         for (const WorldItem& item : worldItems_) item.graphic->Populate(list, worldToCanvas);
     }
-    for (const GameObject* canvas : canvasRoots_) WalkUi(canvas, Matrix4x4{}, {}, &list);
+    for (const CanvasItem& canvas : canvasRoots_) WalkUi(canvas.root, Matrix4x4{}, {}, &list);
 }
 
 const std::vector<SceneRenderer::UiTarget>& SceneRenderer::CollectRaycastTargets() {
     targets_.clear();
     CollectRoots();
-    for (const GameObject* canvas : canvasRoots_) WalkUi(canvas, Matrix4x4{}, {}, nullptr);
+    for (const CanvasItem& canvas : canvasRoots_) WalkUi(canvas.root, Matrix4x4{}, {}, nullptr);
     return targets_;
 }
 

@@ -36,7 +36,12 @@ private:
     void WalkUi(const GameObject* go, const Matrix4x4& parent, ClipRect clip, DrawList* list);
 
     std::vector<const GameObject*> worldRoots_;
-    std::vector<const GameObject*> canvasRoots_;
+    struct CanvasItem {
+        int order;
+        std::uint32_t sequence;
+        const GameObject* root;
+    };
+    std::vector<CanvasItem> canvasRoots_;
     std::vector<WorldItem> worldItems_;
     std::vector<UiTarget> targets_;
 };
