@@ -1,0 +1,26 @@
+#include "scene/game_scene.h"
+
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/graphic.h"
+#include "platform/rect_transform.h"
+#include "platform/runtime.h"
+#include "scene/scene_builders.h"
+
+using namespace Engine;
+
+void GameScene::Register() {
+    Runtime::instance()->RegisterScene(kName, [] {
+        GameSceneContext ctx;
+        GameObject* camera = GameObject::Create("Main Camera");
+        ctx.camera = camera->AddComponent<Camera>();
+        ctx.world = GameObject::Create("World")->transform();
+        GameObject* canvas = GameObject::CreateUI("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->rectTransform()->Stretch();
+        ctx.canvas = canvas->transform();
+
+        // Creation order matters: each builder's components wake in the order built.
+        for (const SceneBuilder& build : SceneBuilders()) build(ctx);
+    });
+}

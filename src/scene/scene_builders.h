@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "scene/game_scene.h"
+
+using SceneBuilder = std::function<void(GameSceneContext&)>;
+
+// Every part of the game scene, in creation order. Each builder lives in its own
+// scene/*_builder.cpp; add it here in the place its components must wake.
+const std::vector<SceneBuilder>& SceneBuilders();
