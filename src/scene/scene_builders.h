@@ -10,3 +10,8 @@ using SceneBuilder = std::function<void(GameSceneContext&)>;
 // Every part of the game scene, in creation order. Each builder lives in its own
 // scene/*_builder.cpp; add it here in the place its components must wake.
 const std::vector<SceneBuilder>& SceneBuilders();
+
+// The builders, one file each.
+void BuildForgingRules(GameSceneContext& ctx);  // durability manager, blacksmith, weapon, hearts
+void BuildSaveStore(GameSceneContext& ctx);     // the save store (after the durability manager)
+void BuildPopups(GameSceneContext& ctx);        // popup manager and the dialogs in their slots
