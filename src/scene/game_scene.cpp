@@ -9,18 +9,18 @@
 
 using namespace Engine;
 
-void GameScene::Register() {
-    Runtime::instance()->RegisterScene(kName, [] {
-        GameSceneContext ctx;
-        GameObject* camera = GameObject::Create("Main Camera");
-        ctx.camera = camera->AddComponent<Camera>();
-        ctx.world = GameObject::Create("World")->transform();
-        GameObject* canvas = GameObject::CreateUI("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->rectTransform()->Stretch();
-        ctx.canvas = canvas->transform();
+void GameScene::Register() { Runtime::instance()->RegisterScene(kName, Build); }
 
-        // Creation order matters: each builder's components wake in the order built.
-        for (const SceneBuilder& build : SceneBuilders()) build(ctx);
-    });
+void GameScene::Build() {
+    GameSceneContext ctx;
+    GameObject* camera = GameObject::Create("Main Camera");
+    ctx.camera = camera->AddComponent<Camera>();
+    ctx.world = GameObject::Create("World")->transform();
+    GameObject* canvas = GameObject::CreateUI("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->rectTransform()->Stretch();
+    ctx.canvas = canvas->transform();
+
+    // Creation order matters: each builder's components wake in the order built.
+    for (const SceneBuilder& build : SceneBuilders()) build(ctx);
 }

@@ -19,4 +19,7 @@ inline constexpr const char* kName = "Game";
 // Registers the game scene with the runtime. Its builder creates the objects in the
 // order the components expect (the durability manager before the save store).
 void Register();
+// Creates the scene's objects in the active scene (what a scene load runs; tests hand it
+// to their GameHost).
+void Build();
 }  // namespace GameScene
