@@ -53,7 +53,7 @@ void DrawGem(Canvas& canvas, Vec2 c, float r, Color color, bool sparkle) {
 namespace {
 template <class Shape>
 void DrawMetal(Canvas& canvas, Box box, const Shape& shape, const Palette::Metal& m, float outline) {
-    float y0 = static_cast<float>(box.y0), y1 = static_cast<float>(box.y1);
+    auto y0 = static_cast<float>(box.y0), y1 = static_cast<float>(box.y1);
     FillOutlined(
         canvas, box, shape,
         [&](Vec2 p, float d) {

@@ -55,12 +55,12 @@ Image Wall() {
         },
         3.0f, kOutline);
     for (int i = 0; i < 4; ++i) {
-        float x = 330.0f + 48.0f * i;
+        float x = 330.0f + 48.0f * static_cast<float>(i);
         Color tool = Hex(0x1A110C, 0.85f);
         FillSolid(
             c, c.bounds(),
             [&](Vec2 q) {
-                return Sdf::Capsule(q, {x, 272}, {x, 340.0f + 12.0f * (i % 2)}, 3.0f);
+                return Sdf::Capsule(q, {x, 272}, {x, 340.0f + 12.0f * static_cast<float>((i % 2))}, 3.0f);
             },
             tool);
         if (i % 2 == 0) {
@@ -227,8 +227,9 @@ Image Furnace() {
         },
         6.0f, Hex(0x2A1C16));
     for (int i = 0; i < 5; ++i) {
-        float x = 96.0f + 24.0f * i;
-        std::vector<Vec2> flame = {{x - 16.0f, 318}, {x + 2.0f, 228.0f - 18.0f * (i % 2)}, {x + 16.0f, 318}};
+        float x = 96.0f + 24.0f * static_cast<float>(i);
+        std::vector<Vec2> flame = {
+            {x - 16.0f, 318}, {x + 2.0f, 228.0f - 18.0f * static_cast<float>((i % 2))}, {x + 16.0f, 318}};
         FillSolid(
             c, c.bounds(), [&](Vec2 q) { return Sdf::Polygon(q, flame) - 3.0f; },
             WithAlpha(i % 2 ? kFire : kFlame, 0.8f));

@@ -88,7 +88,7 @@ void Canvas::Draw(const Canvas& source, int dx, int dy, float opacity, BlendMode
 }
 
 void Canvas::DrawTransformed(const Canvas& source, Vec2 pivot, Vec2 at, float scale, float radians, float opacity) {
-    float w = static_cast<float>(source.width_), h = static_cast<float>(source.height_);
+    auto w = static_cast<float>(source.width_), h = static_cast<float>(source.height_);
     Vec2 corners[4] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (Vec2 k : corners) {

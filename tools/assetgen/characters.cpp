@@ -214,7 +214,7 @@ Image RenderHead(int index) {
                     Vec2 top{face.x - 4.0f + static_cast<float>(i) * 20.0f, face.y + 30.0f + len};
                     for (int s = 0; s < 3; ++s)
                         PartCircle(c, {top.x, top.y + 6.0f + static_cast<float>(s) * 9.0f}, 6.0f,
-                                   Shade(k.hair, -0.05f * s), 1.6f);
+                                   Shade(k.hair, -0.05f * static_cast<float>(s)), 1.6f);
                     PartBox(c, {top.x, top.y + 32.0f}, {5.0f, 3.0f}, 1.5f, kGold, 1.4f);
                 }
             }
@@ -246,8 +246,10 @@ Image RenderHead(int index) {
                 {{face.x - 44.0f, face.y - 30.0f}, {face.x - 66.0f, face.y - 22.0f}, {face.x - 58.0f, face.y - 6.0f}},
                 kRedDark);
             for (int i = 0; i < 4; ++i)
-                Blob(c, {face.x - 24.0f + 16.0f * i, face.y - 40.0f + (i % 2) * 6.0f}, {2.5f, 2.5f},
-                     Hex(0xFFFFFF, 0.9f));
+                Blob(c,
+                     {face.x - 24.0f + 16.0f * static_cast<float>(i),
+                      face.y - 40.0f + static_cast<float>((i % 2)) * 6.0f},
+                     {2.5f, 2.5f}, Hex(0xFFFFFF, 0.9f));
             break;
         }
         case Hat::Cap: {
@@ -279,7 +281,8 @@ Image RenderHead(int index) {
             DrawMetalCapsule(c, {face.x - 54.0f, face.y - 4.0f}, {face.x + 54.0f, face.y - 4.0f}, 5.0f, kIronMetal,
                              1.8f);
             for (int i = 0; i < 5; ++i)
-                DrawMetalCircle(c, {face.x - 40.0f + 20.0f * i, face.y - 4.0f}, 2.2f, kSilver, 1.0f);
+                DrawMetalCircle(c, {face.x - 40.0f + 20.0f * static_cast<float>(i), face.y - 4.0f}, 2.2f, kSilver,
+                                1.0f);
             break;
         }
         case Hat::Goggles: {
@@ -287,7 +290,7 @@ Image RenderHead(int index) {
             Blob(c, {face.x - 14.0f, face.y - 30.0f}, {12.0f, 6.0f}, WithAlpha(Hex(0xFFFFFF), 0.35f));
             PartBox(c, {face.x, face.y - 22.0f}, {50.0f, 5.0f}, 3.0f, Hex(0x3A2A22), 1.8f);
             for (int e = 0; e < 2; ++e) {
-                Vec2 g{face.x + 4.0f + 28.0f * e, face.y - 24.0f};
+                Vec2 g{face.x + 4.0f + 28.0f * static_cast<float>(e), face.y - 24.0f};
                 DrawMetalCircle(c, g, 13.0f, kBronze, 2.0f);
                 Part(
                     c, BoxAround(g, 9, 9), [&](Vec2 q) { return Sdf::Circle(q, g, 8.5f); }, Hex(0x5FD0E0), 1.2f);
@@ -297,7 +300,7 @@ Image RenderHead(int index) {
         }
         case Hat::HornHelm: {
             for (int s = -1; s <= 1; s += 2) {
-                float fs = static_cast<float>(s);
+                auto fs = static_cast<float>(s);
                 std::vector<Vec2> horn = {{face.x + fs * 30.0f, face.y - 40.0f}, {face.x + fs * 36.0f, face.y - 26.0f}};
                 AppendQuadratic(horn, horn.back(), {face.x + fs * 70.0f, face.y - 40.0f},
                                 {face.x + fs * 62.0f, face.y - 80.0f}, 10);
@@ -350,7 +353,8 @@ Image RenderHead(int index) {
             };
             Part(c, BoxAround({face.x, face.y - 10.0f}, 70.0f, 70.0f), rim, hood);
             for (int i = 0; i < 3; ++i) {
-                Vec2 e{face.x - 20.0f + 22.0f * i, face.y - 44.0f + (i % 2) * 8.0f};
+                Vec2 e{face.x - 20.0f + 22.0f * static_cast<float>(i),
+                       face.y - 44.0f + static_cast<float>((i % 2)) * 8.0f};
                 RadialGlow(c, e, 9.0f, WithAlpha(kFire, 0.6f), 1.5f);
             }
             break;
@@ -428,13 +432,14 @@ Image RenderBody(int index) {
     // Legs and boots.
     if (!robe) {
         for (int l = 0; l < 2; ++l) {
-            float x = cx - 18.0f + 34.0f * l;
+            float x = cx - 18.0f + 34.0f * static_cast<float>(l);
             PartCapsule(c, {x, hips - 12.0f}, {x + 2.0f, feet - 14.0f}, 14.0f,
                         l == 0 ? Shade(k.pants, -0.15f) : k.pants);
             PartBox(c, {x + 8.0f, feet - 6.0f}, {20.0f, 11.0f}, 8.0f, k.boots);
         }
     } else {
-        for (int l = 0; l < 2; ++l) PartBox(c, {cx - 10.0f + 34.0f * l, feet - 6.0f}, {20.0f, 10.0f}, 8.0f, k.boots);
+        for (int l = 0; l < 2; ++l)
+            PartBox(c, {cx - 10.0f + 34.0f * static_cast<float>(l), feet - 6.0f}, {20.0f, 10.0f}, 8.0f, k.boots);
     }
 
     // Torso (and the robe's skirt).
@@ -469,9 +474,10 @@ Image RenderBody(int index) {
             if (index == 7) {
                 Canvas flames(c.width(), c.height());
                 for (int f = 0; f < 5; ++f) {
-                    float x = cx - 34.0f + 17.0f * f;
-                    std::vector<Vec2> tongue = {
-                        {x - 9.0f, 202.0f}, {x + 2.0f, 150.0f - 12.0f * (f % 2)}, {x + 9.0f, 202.0f}};
+                    float x = cx - 34.0f + 17.0f * static_cast<float>(f);
+                    std::vector<Vec2> tongue = {{x - 9.0f, 202.0f},
+                                                {x + 2.0f, 150.0f - 12.0f * static_cast<float>((f % 2))},
+                                                {x + 9.0f, 202.0f}};
                     FillSolid(
                         flames, BoxOf(tongue, 1.0f), [&](Vec2 q) { return Sdf::Polygon(q, tongue) - 2.0f; },
                         f % 2 ? kFlame : kEmber);
@@ -509,9 +515,14 @@ Image RenderBody(int index) {
             if (index == 5) {
                 PartEllipse(torsoLayer, {cx, neck.y + 26.0f}, {50.0f, 14.0f}, Hex(0xF4F0E8));
                 for (int i = 0; i < 6; ++i)
-                    Blob(torsoLayer, {cx - 36.0f + 14.0f * i, neck.y + 26.0f + (i % 2) * 4.0f}, {2.0f, 3.0f}, kOutline);
+                    Blob(torsoLayer,
+                         {cx - 36.0f + 14.0f * static_cast<float>(i),
+                          neck.y + 26.0f + static_cast<float>((i % 2)) * 4.0f},
+                         {2.0f, 3.0f}, kOutline);
                 for (int i = 0; i < 5; ++i)
-                    DrawMetalCircle(torsoLayer, {cx + 2.0f + 0.5f * i, 84.0f + 14.0f * i}, 4.0f, kGoldMetal, 1.2f);
+                    DrawMetalCircle(torsoLayer,
+                                    {cx + 2.0f + 0.5f * static_cast<float>(i), 84.0f + 14.0f * static_cast<float>(i)},
+                                    4.0f, kGoldMetal, 1.2f);
             }
             if (index == 8) {
                 // Red scarf.
@@ -543,7 +554,8 @@ Image RenderBody(int index) {
                          index >= 4 ? kGoldMetal : kIronMetal, 1.6f);
         if (k.outfit == Outfit::Overalls) {
             for (int t = 0; t < 3; ++t)
-                PartBox(c, {cx + 24.0f + 8.0f * t, 164.0f}, {2.5f, 9.0f}, 1.0f, kIronMetal.mid, 1.2f);
+                PartBox(c, {cx + 24.0f + 8.0f * static_cast<float>(t), 164.0f}, {2.5f, 9.0f}, 1.0f, kIronMetal.mid,
+                        1.2f);
         }
     } else {
         PartBox(c, {cx + 2.0f, 146.0f}, {52.0f, 6.0f}, 3.0f, k.trim, 1.8f);
@@ -593,7 +605,8 @@ Image RenderArm(int index) {
     // The fist, closed around the handle.
     PartCircle(c, hand, 15.0f, k.glove);
     for (int f = 0; f < 3; ++f) {
-        Vec2 a{hand.x + 10.0f, hand.y - 8.0f + 7.0f * f}, b{hand.x + 4.0f, hand.y - 8.0f + 7.0f * f};
+        Vec2 a{hand.x + 10.0f, hand.y - 8.0f + 7.0f * static_cast<float>(f)},
+            b{hand.x + 4.0f, hand.y - 8.0f + 7.0f * static_cast<float>(f)};
         FillSolid(
             c, Union(BoxAround(a, 3, 3), BoxAround(b, 3, 3)), [&](Vec2 q) { return Sdf::Capsule(q, a, b, 1.1f); },
             WithAlpha(kOutline, 0.6f));

@@ -66,7 +66,7 @@ void DrawHandle(Canvas& c, int tier, const TierLook& look, float top, float bott
     Vec2 a{kSize * 0.5f, top}, b{kSize * 0.5f, bottom};
     auto shape = [&](Vec2 q) { return Sdf::Capsule(q, a, b, r); };
     Box box = Union(BoxAround(a, r, r), BoxAround(b, r, r));
-    uint32_t seed = static_cast<uint32_t>(tier * 97 + 5);
+    auto seed = static_cast<uint32_t>(tier * 97 + 5);
     float gripTop = Mix(top, bottom, 0.55f);
     Color wrap = tier >= 8 ? look.trim.mid : Shade(look.handle, -0.35f);
     FillOutlined(
@@ -116,15 +116,15 @@ Image RenderHammer(int tier) {
     float headY = 74.0f;
     float handleR = 7.0f + 3.0f * g;
     DrawHandle(body, tier, look, headY, 236.0f, handleR);
-    uint32_t seed = static_cast<uint32_t>(tier * 131 + 3);
+    auto seed = static_cast<uint32_t>(tier * 131 + 3);
     bool stone = tier == 1;
 
     // Wings rise behind the divine heads.
     if (look.shape == HeadShape::Divine) {
         for (int side = -1; side <= 1; side += 2) {
             for (int f = 0; f < 4; ++f) {
-                float s = static_cast<float>(side);
-                float k = static_cast<float>(f);
+                auto s = static_cast<float>(side);
+                auto k = static_cast<float>(f);
                 // Feathers fan out upwards from the top corners of the head.
                 Vec2 root{cx + s * (hw * 0.35f + k * 9.0f), headY - hh + 6.0f};
                 Vec2 tip{cx + s * (hw * 0.55f + 14.0f + k * 10.0f), headY - hh - 34.0f + k * 7.0f};

@@ -52,7 +52,9 @@ int Preview(const std::vector<std::string>& args) {
 
 int ContactSheet(const std::vector<std::string>& args) {
     if (args.size() < 3) return Usage();
-    std::string out = args[1], dir = args[2], prefix;
+    const std::string& out = args[1];
+    const std::string& dir = args[2];
+    std::string prefix;
     int cell = 96, columns = 12;
     for (size_t i = 3; i < args.size(); ++i) {
         if (args[i] == "--cell" && i + 1 < args.size()) {

@@ -148,7 +148,7 @@ std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes, std::string* e
     }
     if (channels == 0) return fail("no header");
     const size_t stride = static_cast<size_t>(w) * channels;
-    uLongf rawSize = static_cast<uLongf>((stride + 1) * h);
+    auto rawSize = static_cast<uLongf>((stride + 1) * h);
     std::vector<uint8_t> raw(rawSize);
     if (uncompress(raw.data(), &rawSize, packed.data(), static_cast<uLong>(packed.size())) != Z_OK ||
         rawSize != raw.size()) {

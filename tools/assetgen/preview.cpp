@@ -42,7 +42,8 @@ void DrawSmith(Canvas& out, const std::filesystem::path& root, int costume, int 
 }
 
 void Place(Canvas& out, const Canvas& pic, Vec2 at, float scale) {
-    out.DrawTransformed(pic, {pic.width() * 0.5f, pic.height() * 0.5f}, at, scale, 0.0f);
+    out.DrawTransformed(pic, {static_cast<float>(pic.width()) * 0.5f, static_cast<float>(pic.height()) * 0.5f}, at,
+                        scale, 0.0f);
 }
 
 void Stretch(Canvas& out, const Canvas& pic, Vec2 centre, float width, float height) {
@@ -71,13 +72,13 @@ Image PreviewForge(const std::filesystem::path& root, int weaponLevel, int costu
     DrawSmith(out, root, costume, hammerTier, {176, 500}, 0.95f, -130.0f);
     Place(out, Load(root, "Sprites/Swords/" + std::to_string(weaponLevel)), {350, 440}, 0.95f);
     Canvas heart = Load(root, AssetCatalog::kHeart), empty = Load(root, AssetCatalog::kHeartEmpty);
-    for (int i = 0; i < 3; ++i) Place(out, i < 2 ? heart : empty, {320.0f + 30.0f * i, 560}, 0.42f);
+    for (int i = 0; i < 3; ++i) Place(out, i < 2 ? heart : empty, {320.0f + 30.0f * static_cast<float>(i), 560}, 0.42f);
     // Interface: counters on top, name plate, gauge, hammer button, tabs.
     const char* icons[] = {AssetCatalog::kIconMoney, AssetCatalog::kIconGem, AssetCatalog::kIconAltagra,
                            AssetCatalog::kIconWeaponFragment};
     Canvas bar = Load(root, AssetCatalog::kCounterBar);
     for (int i = 0; i < 4; ++i) {
-        Vec2 c{70.0f + 133.0f * i, 34};
+        Vec2 c{70.0f + 133.0f * static_cast<float>(i), 34};
         Stretch(out, bar, {c.x + 10.0f, c.y}, 112, 40);
         Place(out, Load(root, icons[i]), {c.x - 36.0f, c.y}, 0.5f);
     }
@@ -92,7 +93,8 @@ Image PreviewForge(const std::filesystem::path& root, int weaponLevel, int costu
     Stretch(out, Load(root, AssetCatalog::kButtonGreen), {460, 180}, 120, 56);
     Place(out, Load(root, AssetCatalog::kIconGem), {430, 178}, 0.35f);
     Canvas tab = Load(root, AssetCatalog::kTabButton), tabOn = Load(root, AssetCatalog::kTabButtonSelected);
-    for (int i = 0; i < 5; ++i) Stretch(out, i == 0 ? tabOn : tab, {54.0f + 108.0f * i, 934}, 104, 52);
+    for (int i = 0; i < 5; ++i)
+        Stretch(out, i == 0 ? tabOn : tab, {54.0f + 108.0f * static_cast<float>(i), 934}, 104, 52);
     return out.ToImage();
 }
 
@@ -101,7 +103,8 @@ Image PreviewCostumes(const std::filesystem::path& root) {
     Canvas out(cell * cols, cell * 2 + 40);
     out.Fill({0.18f, 0.14f, 0.12f, 1.0f});
     for (int c = 0; c < AssetCatalog::kCostumeCount; ++c) {
-        Vec2 neck{static_cast<float>(c % cols) * cell + 80.0f, static_cast<float>(c / cols) * (cell + 20) + 70.0f};
+        int column = c % cols, row = c / cols;
+        Vec2 neck{static_cast<float>(column * cell) + 80.0f, static_cast<float>(row * (cell + 20)) + 70.0f};
         DrawSmith(out, root, c, std::min(26, c * 2 + 4), neck, 0.6f, c % 2 ? -130.0f : -60.0f);
     }
     return out.ToImage();

@@ -78,15 +78,17 @@ Sound Upgrade(int band) {
     Sound s = Silence(gap * static_cast<float>(notes.size()) + tail + 0.2f);
     for (size_t i = 0; i < notes.size(); ++i) {
         float t = gap * static_cast<float>(i);
-        RichTone(s, t, Note(notes[i] + 12), 0.5f, {0.004f, 0.18f + 0.05f * band, tail, 0.05f}, 0.4f);
+        RichTone(s, t, Note(notes[i] + 12), 0.5f, {0.004f, 0.18f + 0.05f * static_cast<float>(band), tail, 0.05f},
+                 0.4f);
         Strike(s, t, Note(notes[i] + 24), 0.12f, kBell, tail);
     }
     if (band >= 2) {
         float end = gap * static_cast<float>(notes.size());
-        for (int n : notes) RichTone(s, end, Note(n + 12), 0.18f, {0.02f, 0.3f + 0.1f * band, tail, 0.1f}, 0.25f);
+        for (int n : notes)
+            RichTone(s, end, Note(n + 12), 0.18f, {0.02f, 0.3f + 0.1f * static_cast<float>(band), tail, 0.1f}, 0.25f);
         Noise(s, end, 0.08f * static_cast<float>(band), {0.01f, 0.25f, tail, 0.1f}, 7000.0f, 0.0f, 40u + band);
     }
-    Room(s, 0.18f + 0.04f * band, 0.8f);
+    Room(s, 0.18f + 0.04f * static_cast<float>(band), 0.8f);
     return Finish(s, 0.85f);
 }
 
@@ -174,8 +176,9 @@ Sound HammerUpgradeStart() {
     Sound s = Silence(0.8f);
     float t = 0.0f;
     for (int i = 0; i < 10; ++i) {
-        Noise(s, t, 0.6f, {0.0003f, 0.006f, 0.03f, 0.005f}, 1500.0f + 250.0f * i, 0.0f, 121u + i);
-        Tone(s, t, 700.0f + 90.0f * i, 650.0f + 90.0f * i, 0.25f, {0.0005f, 0.01f, 0.04f, 0.01f});
+        Noise(s, t, 0.6f, {0.0003f, 0.006f, 0.03f, 0.005f}, 1500.0f + 250.0f * static_cast<float>(i), 0.0f, 121u + i);
+        Tone(s, t, 700.0f + 90.0f * static_cast<float>(i), 650.0f + 90.0f * static_cast<float>(i), 0.25f,
+             {0.0005f, 0.01f, 0.04f, 0.01f});
         t += 0.075f - 0.004f * static_cast<float>(i);
     }
     Tone(s, 0.0f, 200.0f, 600.0f, 0.2f, {0.3f, 0.0f, 0.7f, 0.1f});
@@ -188,7 +191,8 @@ Sound HammerUpgradeTabOpen() {
     for (int i = 0; i < 2; ++i) {
         float t = 0.09f * static_cast<float>(i);
         Noise(s, t, 0.6f, {0.0005f, 0.02f, 0.08f, 0.01f}, 300.0f, 1400.0f, 131u + i);
-        Tone(s, t, 320.0f - 40.0f * i, 260.0f - 40.0f * i, 0.5f, {0.001f, 0.03f, 0.1f, 0.02f});
+        Tone(s, t, 320.0f - 40.0f * static_cast<float>(i), 260.0f - 40.0f * static_cast<float>(i), 0.5f,
+             {0.001f, 0.03f, 0.1f, 0.02f});
     }
     return Finish(s, 0.8f);
 }
@@ -222,7 +226,8 @@ Sound AscensionHammer() {
     Sound s = Silence(1.1f);
     for (int i = 0; i < 3; ++i) {
         float t = 0.3f * static_cast<float>(i);
-        Noise(s, t, 0.5f, {0.12f, 0.0f, 0.3f, 0.15f}, 500.0f + 200.0f * i, 2500.0f + 800.0f * i, 161u + i);
+        Noise(s, t, 0.5f, {0.12f, 0.0f, 0.3f, 0.15f}, 500.0f + 200.0f * static_cast<float>(i),
+              2500.0f + 800.0f * static_cast<float>(i), 161u + i);
     }
     return Finish(s, 0.75f);
 }

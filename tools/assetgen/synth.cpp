@@ -118,8 +118,7 @@ void Noise(Sound& s, float start, float amp, const Envelope& env, float low, flo
 }
 
 void Strike(Sound& s, float start, float f0, float amp, const std::vector<Partial>& partials, float length) {
-    for (size_t k = 0; k < partials.size(); ++k) {
-        const Partial& p = partials[k];
+    for (auto p : partials) {
         Envelope env{0.0005f, p.decay, length, 0.02f};
         Tone(s, start, f0 * p.ratio, f0 * p.ratio * 0.998f, amp * p.amp, env);
     }
@@ -202,7 +201,7 @@ void FadeEdges(Sound& s, float in, float out) {
 }
 
 void WrapTail(Sound& s, float length) {
-    size_t n = static_cast<size_t>(Index(s, length));
+    auto n = static_cast<size_t>(Index(s, length));
     for (size_t i = n; i < s.samples.size(); ++i) s.samples[(i - n) % n] += s.samples[i];
     s.samples.resize(n);
 }

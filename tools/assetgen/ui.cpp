@@ -123,7 +123,7 @@ Image IconMoney() {
     Canvas c(96, 96);
     // A short stack behind, a big coin in front.
     for (int i = 0; i < 4; ++i) {
-        Vec2 p{64.0f, 70.0f - 8.0f * i};
+        Vec2 p{64.0f, 70.0f - 8.0f * static_cast<float>(i)};
         auto edge = [&](Vec2 q) { return Sdf::Ellipse(q, p, {22.0f, 9.0f}); };
         Bevelled(c, BoxAround(p, 24, 11), edge, kGold, kGoldDark, 2.0f, 3.0f);
     }
@@ -267,7 +267,7 @@ Image Button(const ButtonColors& colors, bool pressed) {
 
 Image RoundButton(int size, const ButtonColors& colors, bool pressed, bool hammerIcon) {
     Canvas c(size, size);
-    float s = static_cast<float>(size);
+    auto s = static_cast<float>(size);
     float lipH = s * 0.05f;
     float r = s * 0.5f - 4.0f - lipH * 0.5f;
     Vec2 lipC{s * 0.5f, s * 0.5f + lipH * 0.5f};
@@ -292,8 +292,8 @@ Image RoundButton(int size, const ButtonColors& colors, bool pressed, bool hamme
                                   f.W(len + s * 0.07f, s * 0.16f), f.W(len - s * 0.07f, s * 0.16f)};
         DrawMetalPolygon(c, head, kSilver, s * 0.012f);
         for (int i = 0; i < 3; ++i) {
-            Vec2 a = f.W(len + s * 0.02f, s * 0.22f + s * 0.03f * i),
-                 b = f.W(len + s * 0.12f, s * 0.27f + s * 0.06f * i);
+            Vec2 a = f.W(len + s * 0.02f, s * 0.22f + s * 0.03f * static_cast<float>(i)),
+                 b = f.W(len + s * 0.12f, s * 0.27f + s * 0.06f * static_cast<float>(i));
             FillSolid(
                 c, Union(BoxAround(a, 6, 6), BoxAround(b, 6, 6)),
                 [&](Vec2 q) { return Sdf::Capsule(q, a, b, s * 0.012f); }, WithAlpha(kHotWhite, 0.9f));
@@ -315,7 +315,7 @@ Image CloseButton() {
     auto face = [&](Vec2 q) { return Sdf::Circle(q, p, 32.0f); };
     Bevelled(c, c.bounds(), face, kRedButton.top, kRedButton.bottom, 0.0f, 4.0f);
     for (int s = -1; s <= 1; s += 2) {
-        Vec2 a{p.x - 13.0f, p.y - 13.0f * s}, b{p.x + 13.0f, p.y + 13.0f * s};
+        Vec2 a{p.x - 13.0f, p.y - 13.0f * static_cast<float>(s)}, b{p.x + 13.0f, p.y + 13.0f * static_cast<float>(s)};
         FillOutlined(
             c, c.bounds(), [&](Vec2 q) { return Sdf::Capsule(q, a, b, 5.0f); },
             [&](Vec2, float) { return Hex(0xFFFFFF); }, 2.0f, kOutline);
@@ -328,8 +328,8 @@ Image CloseButton() {
 // Dark wood with a grain, an inset gold line and rounded corners.
 Image Panel(int w, int h, float radius, float trimInset, bool ornate) {
     Canvas c(w, h);
-    Vec2 centre{w * 0.5f, h * 0.5f};
-    Vec2 half{w * 0.5f - 3.0f, h * 0.5f - 3.0f};
+    Vec2 centre{static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
+    Vec2 half{static_cast<float>(w) * 0.5f - 3.0f, static_cast<float>(h) * 0.5f - 3.0f};
     auto shape = [&](Vec2 q) { return Sdf::RoundBox(q, centre, half, radius); };
     FillOutlined(
         c, c.bounds(), shape,
@@ -351,7 +351,8 @@ Image Panel(int w, int h, float radius, float trimInset, bool ornate) {
         // Gold corner pieces with a gem, all within the slicing border.
         for (int cy = 0; cy < 2; ++cy) {
             for (int cx = 0; cx < 2; ++cx) {
-                Vec2 k{cx ? w - trimInset - 4.0f : trimInset + 4.0f, cy ? h - trimInset - 4.0f : trimInset + 4.0f};
+                Vec2 k{cx ? static_cast<float>(w) - trimInset - 4.0f : trimInset + 4.0f,
+                       cy ? static_cast<float>(h) - trimInset - 4.0f : trimInset + 4.0f};
                 float sx = cx ? -1.0f : 1.0f, sy = cy ? -1.0f : 1.0f;
                 std::vector<Vec2> piece = {{k.x - sx * 6.0f, k.y - sy * 6.0f},
                                            {k.x + sx * 30.0f, k.y - sy * 6.0f},
@@ -544,7 +545,7 @@ Image IconAuto() {
 Image IconSkip() {
     Canvas c(96, 96);
     for (int i = 0; i < 2; ++i) {
-        float x = 18.0f + 28.0f * i;
+        float x = 18.0f + 28.0f * static_cast<float>(i);
         std::vector<Vec2> tri = {{x, 22}, {x + 34.0f, 48}, {x, 74}};
         Bevelled(
             c, BoxOf(tri, 3.0f), [&](Vec2 q) { return Sdf::Polygon(q, tri) + 2.0f; }, Hex(0xFFFFFF), Hex(0xC8D0E0),
@@ -641,7 +642,7 @@ Image IconShop() {
         },
         Hex(0xB98352), Hex(0x6E4424), 2.5f, 4.0f);
     for (int i = 0; i < 4; ++i) {
-        Vec2 p{24.0f + 16.0f * i, 34.0f};
+        Vec2 p{24.0f + 16.0f * static_cast<float>(i), 34.0f};
         Bevelled(
             c, c.bounds(), [&](Vec2 q) { return Sdf::Intersect(Sdf::Circle(q, p, 9.0f), q.y - 34.0f); },
             i % 2 ? kRed : Hex(0xFFF6E6), i % 2 ? kRedDark : Hex(0xD8C8B0), 2.0f, 2.0f);

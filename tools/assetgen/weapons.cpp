@@ -134,8 +134,6 @@ Plan MakePlan(int level) {
             p.width = 9.0f;
             break;
         case Kind::Knife:
-            p.width = 8.0f;
-            break;
         case Kind::Kris:
             p.width = 8.0f;
             break;
@@ -317,7 +315,7 @@ void DrawBlade(Canvas& c, const Plan& p, float u0, float u1) {
         return d;
     };
     Box box = BoxOf(pts, 2.0f);
-    uint32_t seed = static_cast<uint32_t>(p.level * 7919 + 13);
+    auto seed = static_cast<uint32_t>(p.level * 7919 + 13);
     float streakU = u0 + len * 0.35f;
     FillOutlined(
         c, box, shape,
@@ -438,9 +436,9 @@ void DrawGuard(Canvas& c, const Plan& p, float u) {
             break;
         case 4: {  // swept wings
             for (int side = -1; side <= 1; side += 2) {
-                std::vector<Vec2> wing = {F.W(u - th, 0.0f), F.W(u - th * 1.2f, side * span * 0.6f),
-                                          F.W(u + span * 0.5f, side * span * 1.15f), F.W(u + th, side * span * 0.35f),
-                                          F.W(u + th, 0.0f)};
+                std::vector<Vec2> wing = {F.W(u - th, 0.0f), F.W(u - th * 1.2f, static_cast<float>(side) * span * 0.6f),
+                                          F.W(u + span * 0.5f, static_cast<float>(side) * span * 1.15f),
+                                          F.W(u + th, static_cast<float>(side) * span * 0.35f), F.W(u + th, 0.0f)};
                 DrawMetalPolygon(c, wing, m, 1.6f);
             }
             break;
@@ -448,8 +446,9 @@ void DrawGuard(Canvas& c, const Plan& p, float u) {
         case 5: {  // legendary: crescent with spikes
             DrawMetalPolygon(c, CurvedBar(F, u, span * 1.15f, span * 0.55f, th * 1.3f, 0.6f), m, 1.8f);
             for (int side = -1; side <= 1; side += 2) {
-                std::vector<Vec2> spike = {F.W(u - th, side * span * 0.35f), F.W(u - span * 0.55f, side * span * 0.75f),
-                                           F.W(u + th, side * span * 0.6f)};
+                std::vector<Vec2> spike = {F.W(u - th, static_cast<float>(side) * span * 0.35f),
+                                           F.W(u - span * 0.55f, static_cast<float>(side) * span * 0.75f),
+                                           F.W(u + th, static_cast<float>(side) * span * 0.6f)};
                 DrawMetalPolygon(c, spike, m, 1.6f);
             }
             break;
@@ -562,7 +561,7 @@ void DrawShaft(Canvas& c, const Plan& p, float u0, float u1, float r) {
     Box box = Union(BoxAround(a, r, r), BoxAround(b, r, r));
     bool metal = p.band >= 6;
     Color wood = metal ? p.look.fittings.mid : Palette::kWood;
-    uint32_t seed = static_cast<uint32_t>(p.level * 31 + 7);
+    auto seed = static_cast<uint32_t>(p.level * 31 + 7);
     FillOutlined(
         c, box, shape,
         [&](Vec2 q, float) {
@@ -576,7 +575,7 @@ void DrawShaft(Canvas& c, const Plan& p, float u0, float u1, float r) {
         1.5f, Palette::kOutline);
     int rings = 2 + p.level / 50;
     for (int i = 0; i < rings; ++i) {
-        float u = u0 + (u1 - u0) * (0.3f + 0.45f * static_cast<float>(i) / std::max(1, rings - 1));
+        float u = u0 + (u1 - u0) * (0.3f + 0.45f * static_cast<float>(i) / static_cast<float>(std::max(1, rings - 1)));
         DrawMetalCapsule(c, F.W(u, -r - 0.8f), F.W(u, r + 0.8f), 1.8f, p.look.fittings, 1.0f);
     }
 }

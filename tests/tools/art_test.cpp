@@ -1,0 +1,190 @@
+// What the generated content must be like to do its job in the game: every weapon its own
+// and grander as the level rises, hammers heavier by tier, costumes that look different,
+// heart halves that make a whole heart, blows that sound like blows, a seamless music loop.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "asset_catalog.h"
+#include "asset_root.h"
+
+namespace {
+
+Assetgen::Image MustLoad(const std::string& path) {
+    std::optional<Assetgen::Image> img = AssetRoot::Picture(path);
+    if (!img) ADD_FAILURE() << path << " cannot be read";
+    return img.value_or(Assetgen::Image{1, 1, {0, 0, 0, 0}});
+}
+
+// Mean count of opaque pixels over pictures prefix + [from, to].
+double MeanArea(const std::string& prefix, int from, int to) {
+    double sum = 0.0;
+    for (int i = from; i <= to; ++i) sum += AssetRoot::OpaquePixels(MustLoad(prefix + std::to_string(i)));
+    return sum / (to - from + 1);
+}
+
+// Mean of the brightest tenth of the soft (partly transparent) halo pixels: the aura.
+double MeanHalo(const std::string& prefix, int from, int to) {
+    double sum = 0.0;
+    for (int i = from; i <= to; ++i) {
+        Assetgen::Image img = MustLoad(prefix + std::to_string(i));
+        int halo = 0;
+        for (size_t p = 3; p < img.rgba.size(); p += 4) halo += (img.rgba[p] > 8 && img.rgba[p] < 160) ? 1 : 0;
+        sum += halo;
+    }
+    return sum / (to - from + 1);
+}
+
+TEST(Weapons, EveryLevelHasItsOwnPicture) {
+    std::set<std::vector<uint8_t>> seen;
+    for (int level = 0; level < AssetCatalog::kWeaponCount; ++level) {
+        EXPECT_TRUE(seen.insert(MustLoad("Sprites/Swords/" + std::to_string(level)).rgba).second) << "level " << level;
+    }
+}
+
+TEST(Weapons, GrowGranderByBandOfLevels) {
+    // Bigger blades and stronger auras as the level climbs.
+    double early = MeanArea("Sprites/Swords/", 0, 29), middle = MeanArea("Sprites/Swords/", 60, 89),
+           late = MeanArea("Sprites/Swords/", 124, 153);
+    EXPECT_LT(early * 1.3, middle);
+    EXPECT_LT(middle * 1.15, late);
+    EXPECT_LT(MeanHalo("Sprites/Swords/", 0, 29) * 2.0, MeanHalo("Sprites/Swords/", 124, 153));
+}
+
+TEST(Hammers, GrowHeavierByTier) {
+    double low = MeanArea("Sprites/Hammer/", 0, 8), mid = MeanArea("Sprites/Hammer/", 9, 17),
+           high = MeanArea("Sprites/Hammer/", 18, 26);
+    EXPECT_LT(low * 1.15, mid);
+    EXPECT_LT(mid * 1.1, high);
+    std::set<std::vector<uint8_t>> seen;
+    for (int tier = 0; tier < AssetCatalog::kHammerCount; ++tier) {
+        EXPECT_TRUE(seen.insert(MustLoad("Sprites/Hammer/" + std::to_string(tier)).rgba).second) << "tier " << tier;
+    }
+}
+
+// Mean absolute difference of two same-sized pictures, colour weighted by coverage, 0 to 255.
+double Difference(const Assetgen::Image& a, const Assetgen::Image& b) {
+    if (a.width != b.width || a.height != b.height) return 255.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            sum += std::abs(a.rgba[i + c] * a.rgba[i + 3] / 255.0 - b.rgba[i + c] * b.rgba[i + 3] / 255.0);
+        }
+    }
+    size_t channels = a.rgba.size() / 4 * 3;
+    return sum / static_cast<double>(channels);
+}
+
+TEST(Costumes, EveryPartLooksDifferentFromEveryOtherCostume) {
+    for (const char* part : {"/head", "/body", "/leftArm"}) {
+        for (int a = 0; a < AssetCatalog::kCostumeCount; ++a) {
+            for (int b = a + 1; b < AssetCatalog::kCostumeCount; ++b) {
+                Assetgen::Image pa = MustLoad("Sprites/Characters/" + std::to_string(a) + part);
+                Assetgen::Image pb = MustLoad("Sprites/Characters/" + std::to_string(b) + part);
+                EXPECT_GT(Difference(pa, pb), 3.0) << "costumes " << a << " and " << b << part;
+            }
+        }
+    }
+}
+
+TEST(Hearts, TheTwoHalvesMakeTheWholeHeart) {
+    Assetgen::Image full = MustLoad(AssetCatalog::kHeart);
+    Assetgen::Image left = MustLoad(AssetCatalog::kHeartHalfLeft), right = MustLoad(AssetCatalog::kHeartHalfRight);
+    ASSERT_EQ(left.rgba.size(), full.rgba.size());
+    ASSERT_EQ(right.rgba.size(), full.rgba.size());
+    int mismatched = 0, overlap = 0;
+    for (size_t i = 3; i < full.rgba.size(); i += 4) {
+        int sum = left.rgba[i] + right.rgba[i];
+        if (std::abs(sum - full.rgba[i]) > 40) ++mismatched;
+        if (left.rgba[i] > 200 && right.rgba[i] > 200) ++overlap;
+    }
+    // Only the anti-aliased seam may differ.
+    EXPECT_LT(mismatched, full.width * 2);
+    EXPECT_EQ(overlap, 0);
+    int fullArea = AssetRoot::OpaquePixels(full);
+    EXPECT_GT(AssetRoot::OpaquePixels(left), fullArea / 3);
+    EXPECT_GT(AssetRoot::OpaquePixels(right), fullArea / 3);
+}
+
+// Share of a clip's energy in [from, to) seconds below `low` Hz and above `high` Hz,
+// through one-pole filters.
+std::pair<double, double> BandShares(const Assetgen::Sound& s, float from, float to, float low, float high) {
+    const double dt = 1.0 / s.sampleRate;
+    const double kl = 1.0 - std::exp(-2.0 * 3.14159265 * low * dt), kh = 1.0 - std::exp(-2.0 * 3.14159265 * high * dt);
+    double lp = 0.0, lp2 = 0.0, eLow = 0.0, eHigh = 0.0, eAll = 0.0;
+    size_t a = static_cast<size_t>(from * static_cast<float>(s.sampleRate)),
+           b = std::min(s.samples.size(), static_cast<size_t>(to * static_cast<float>(s.sampleRate)));
+    for (size_t i = 0; i < b; ++i) {
+        double x = s.samples[i];
+        lp += kl * (x - lp);
+        lp2 += kh * (x - lp2);
+        if (i < a) continue;
+        eLow += lp * lp;
+        eHigh += (x - lp2) * (x - lp2);
+        eAll += x * x;
+    }
+    return {eLow / eAll, eHigh / eAll};
+}
+
+TEST(HammerBlows, StrikeSharplyRingAndThudThenDecay) {
+    for (const char* name : {"Sounds/SFX/NormalHammering", "Sounds/SFX/PerfectHammering"}) {
+        std::optional<Assetgen::Sound> s = AssetRoot::Clip(name);
+        ASSERT_TRUE(s.has_value()) << name;
+        // The loudest moment is the impact, within the first 15 ms.
+        size_t loudest = 0;
+        for (size_t i = 0; i < s->samples.size(); ++i) {
+            if (std::fabs(s->samples[i]) > std::fabs(s->samples[loudest])) loudest = i;
+        }
+        EXPECT_LT(static_cast<float>(loudest) / static_cast<float>(s->sampleRate), 0.015f) << name;
+        // It dies away: the end is far quieter than the start.
+        float length = static_cast<float>(s->samples.size()) / static_cast<float>(s->sampleRate);
+        EXPECT_GT(AssetRoot::Rms(*s, 0.0f, 0.05f), 8.0f * AssetRoot::Rms(*s, length - 0.1f, length)) << name;
+        // Both a low thud and a bright metallic ring carry real energy.
+        auto [low, high] = BandShares(*s, 0.0f, 0.15f, 250.0f, 2000.0f);
+        EXPECT_GT(low, 0.05) << name << " lacks the thud";
+        EXPECT_GT(high, 0.05) << name << " lacks the ring";
+    }
+}
+
+TEST(PerfectHit, ImpactLandsWhereTheGameStartsTheClip) {
+    // The game plays this clip from 0.5 s: the swell before it is cut, the hit must be right there.
+    std::optional<Assetgen::Sound> s = AssetRoot::Clip("Sounds/SFX/PerfectHit");
+    ASSERT_TRUE(s.has_value());
+    float best = 0.0f, bestAt = 0.0f;
+    for (float t = 0.0f; t + 0.02f < 1.5f; t += 0.01f) {
+        float r = AssetRoot::Rms(*s, t, t + 0.02f);
+        if (r > best) best = r, bestAt = t;
+    }
+    EXPECT_GE(bestAt, 0.48f);
+    EXPECT_LE(bestAt, 0.56f);
+    EXPECT_LT(AssetRoot::Rms(*s, 0.0f, 0.45f), best * 0.5f);
+}
+
+TEST(SoundEffects, NoTwoAreTheSame) {
+    std::set<std::vector<uint8_t>> seen;
+    for (const auto& e : std::filesystem::directory_iterator(AssetRoot::Dir() / "Sounds/SFX")) {
+        EXPECT_TRUE(seen.insert(AssetRoot::ReadBytes(e.path())).second) << e.path();
+    }
+    EXPECT_GE(seen.size(), 22u);
+}
+
+TEST(Music, LoopsWithoutASeam) {
+    std::optional<Assetgen::Sound> s = AssetRoot::Clip(AssetCatalog::kMusicMain);
+    ASSERT_TRUE(s.has_value());
+    const std::vector<float>& v = s->samples;
+    double meanStep = 0.0;
+    for (size_t i = 1; i < v.size(); ++i) meanStep += std::fabs(v[i] - v[i - 1]);
+    meanStep /= static_cast<double>(v.size() - 1);
+    // Going from the last sample to the first is no bigger a step than the music takes anyway.
+    EXPECT_LT(std::fabs(v.back() - v.front()), 4.0 * meanStep + 1e-3);
+    // And the music does not fall silent around the loop point.
+    float length = static_cast<float>(v.size()) / static_cast<float>(s->sampleRate);
+    float overall = AssetRoot::Rms(*s, 0.0f, length);
+    EXPECT_GT(AssetRoot::Rms(*s, 0.0f, 0.3f), 0.3f * overall);
+    EXPECT_GT(AssetRoot::Rms(*s, length - 0.3f, length), 0.3f * overall);
+}
+
+}  // namespace
