@@ -260,7 +260,7 @@ TEST(AudioDecoderTest, OggLengthIsTheLastGranuleOfTheFirstStream) {
         {"truncated page",
          [&] {
              auto b = Concat({OggPage(1, 0, VorbisIdentification(48000)), OggPage(1, 12000, audio)});
-             b.resize(b.size() - 5);
+             b.erase(b.end() - 5, b.end());  // resize() trips a false -Wstringop-overflow at -O2
              return b;
          }(),
          std::nullopt},
