@@ -43,9 +43,10 @@ public:
     bool HasOwner() const { return hasOwner_ && static_cast<bool>(owner_); }
     const Engine::Ref<Engine::Object>& owner() const { return owner_; }
 
-    // Runs the callback; does nothing when it is none.
+    // Runs the callback; does nothing when it is none or its owner has been destroyed
+    // (a bound method of a destroyed component must never run).
     void operator()() const {
-        if (callback_) (*callback_)();
+        if (callback_ && (!hasOwner_ || owner_)) (*callback_)();
     }
 
     friend bool operator==(const PopupAction& a, const PopupAction& b) { return a.callback_ == b.callback_; }

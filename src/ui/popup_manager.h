@@ -147,7 +147,7 @@ private:
     void RunCallbackList(std::vector<PopupAction>& list);
     void PlaceShade();
     void OnBackKey();
-    void QuitGame();
+    static void QuitGame();
 
     static inline std::vector<Registration> pendingRegistrations_;
 };

@@ -1,0 +1,32 @@
+#include "ui/two_way_popup.h"
+
+#include "platform/localized_text.h"
+#include "ui/popup_manager.h"
+#include "ui/standard_popups.h"
+
+void TwoWay_Popup::PopupStart() {
+    PopupObjectParent::PopupStart();
+    ++openings_;
+    FillFromTermList(*this, titleText.get(), contentText.get());
+}
+
+void TwoWay_Popup::Confirm() {
+    const int opening = openings_;
+    // Copied: the callback may open this slot again, which replaces confirmEvent.
+    if (const PopupAction action = confirmEvent) action();
+    // A callback that opened this slot again showed a new question; closing now would
+    // drop it before anyone saw it.
+    if (openings_ == opening) HidePopup();
+}
+
+void TwoWay_Popup::Cancel() {
+    const int opening = openings_;
+    if (const PopupAction action = declineEvent) action();
+    if (openings_ == opening) HidePopup();
+}
+
+void TwoWay_Popup::HidePopup() {
+    // The close sound ("Sounds/SFX/pop", group "SFX") is played here by the sound manager
+    // once the game has one.
+    if (PopupManager::instance) PopupManager::instance->HidePopup(GameScenePopupIndex::TwoWay_Popup, true);
+}
