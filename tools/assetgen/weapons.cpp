@@ -222,8 +222,9 @@ Profile BladeProfile(const Plan& p, float t, float bladeLen) {
             return {w * 0.45f * Taper(t, 0.85f, 1.0f), w * 1.15f * Taper(t, 0.5f, 1.8f), 0.0f};
         }
         case Kind::Kris: {
-            float s = w * (1.0f + 0.28f * std::sin(t * 2.0f * kPi * 3.5f)) * std::pow(1.0f - t, 0.7f);
-            return {s, s, w * 0.6f * std::sin(t * 2.0f * kPi * 1.75f)};
+            // A wide base and gentle waves, so the blade still reads as a blade.
+            float s = w * (1.25f - 0.3f * t) * std::pow(1.0f - t, 0.6f);
+            return {s, s, w * 0.32f * std::sin(t * 2.0f * kPi * 2.5f) * (1.0f - t)};
         }
         case Kind::Stiletto: {
             float s = w * std::pow(1.0f - t, 0.9f);
