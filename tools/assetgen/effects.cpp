@@ -122,12 +122,13 @@ Image GodRay() {
         for (int x = 0; x < 256; ++x) {
             Vec2 d = Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} - source;
             float a = std::atan2(d.x, d.y);
-            if (std::fabs(a) > 0.5f) continue;
-            float beams = 0.55f + 0.45f * std::sin(a * 38.0f) * std::sin(a * 17.0f + 1.0f);
-            float spread = Smoothstep(0.5f, 0.2f, std::fabs(a));
+            if (std::fabs(a) > 0.55f) continue;
+            float beams = 0.6f + 0.4f * std::sin(a * 38.0f) * std::sin(a * 17.0f + 1.0f);
+            float spread = Smoothstep(0.55f, 0.15f, std::fabs(a));
             float fall = Clamp01(1.0f - static_cast<float>(y) / 512.0f);
-            float k = beams * spread * fall * fall;
-            if (k > 0.0f) c.Blend(x, y, MixColor(kHotWhite, kGoldLight, static_cast<float>(y) / 512.0f), k * 0.9f);
+            float k = beams * spread * std::pow(fall, 0.8f);
+            if (k > 0.0f)
+                c.Blend(x, y, MixColor(kHotWhite, kGoldLight, static_cast<float>(y) / 512.0f), Clamp01(k * 1.1f));
         }
     }
     return c.Blurred(1.5f).ToImage();
@@ -162,13 +163,15 @@ Image Shield() {
             float r = Length(d) / R;
             float edge = Clamp01((1.0f - r) * R + 0.5f);
             if (edge <= 0.0f) continue;
-            // Hexagonal cells.
-            Vec2 h{d.x / 22.0f, d.y / 22.0f * 1.1547f};
-            float row = std::floor(h.y);
-            float off = std::fmod(row, 2.0f) == 0.0f ? 0.0f : 0.5f;
-            float cx = h.x - off - std::floor(h.x - off) - 0.5f, cy = h.y - row - 0.5f;
-            float cell = std::max(std::fabs(cx) * 2.0f, std::fabs(cy) * 2.0f * 0.95f);
-            float line = Smoothstep(0.8f, 0.95f, cell);
+            // Hexagonal cells: the nearer of two offset lattices gives the cell centre.
+            Vec2 g = d / 16.0f;
+            const float sx = 1.0f, sy = 1.7320508f;
+            auto wrap = [](float a, float m) { return a - m * std::floor(a / m); };
+            Vec2 ca{wrap(g.x, sx) - sx * 0.5f, wrap(g.y, sy) - sy * 0.5f};
+            Vec2 cb{wrap(g.x - sx * 0.5f, sx) - sx * 0.5f, wrap(g.y - sy * 0.5f, sy) - sy * 0.5f};
+            Vec2 cell = Dot(ca, ca) < Dot(cb, cb) ? ca : cb;
+            float hex = std::max(std::fabs(cell.x) * 0.5f + std::fabs(cell.y) * 0.8660254f, std::fabs(cell.x));
+            float line = Smoothstep(0.41f, 0.49f, hex);
             float rim = std::pow(r, 6.0f);
             float a = Clamp01(0.12f + rim * 0.75f + line * 0.18f * (0.3f + r));
             Color col = MixColor(Hex(0x7FE8FF), kHotWhite, rim);

@@ -103,6 +103,22 @@ void StrokeEdge(Canvas& canvas, Box box, const Shape& shape, float width, Color 
         [&](Vec2 p) { return std::fabs(shape(p)) - width * 0.5f; }, [c](Vec2, float) { return c; });
 }
 
+// A paint averaged over four points inside each pixel, for paints with hard inner edges
+// (the facets of a cut stone) that would otherwise show stair steps.
+template <class Paint>
+auto Supersampled(Paint paint) {
+    return [paint](Vec2 p, float d) {
+        const Vec2 offsets[4] = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
+        float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+        for (Vec2 o : offsets) {
+            Color c = paint(p + o, d);
+            r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
+        }
+        if (a <= 0.0f) return Color{0.0f, 0.0f, 0.0f, 0.0f};
+        return Color{r / a, g / a, b / a, a * 0.25f};
+    };
+}
+
 // Outward normal of a shape at p.
 template <class Shape>
 Vec2 Gradient(const Shape& shape, Vec2 p) {

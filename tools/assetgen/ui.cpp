@@ -145,21 +145,19 @@ void CutGem(Canvas& c, Vec2 centre, float w, float h, Color color) {
     Box box = BoxOf(outline, 3.0f);
     // Facets: crown band on top, pavilion triangles below, each its own shade.
     float crownY = centre.y - h * 0.35f;
-    FillOutlined(
-        c, box, shape,
-        [&](Vec2 q, float) {
-            float dx = (q.x - centre.x) / w;
-            float shade;
-            if (q.y < crownY) {
-                float tableEdge = std::fabs(dx) < 0.4f ? 0.35f : (dx < 0 ? 0.55f : 0.1f);
-                shade = tableEdge;
-            } else {
-                float k = (q.x - centre.x) / std::max(1.0f, (centre.y + h - q.y));
-                shade = k < -0.5f ? 0.25f : (k < 0.0f ? -0.05f : (k < 0.5f ? -0.25f : -0.45f));
-            }
-            return Shade(color, shade);
-        },
-        std::max(2.0f, w * 0.07f), kOutline);
+    FillOutlined(c, box, shape, Supersampled([&](Vec2 q, float) {
+                     float dx = (q.x - centre.x) / w;
+                     float shade;
+                     if (q.y < crownY) {
+                         float tableEdge = std::fabs(dx) < 0.4f ? 0.35f : (dx < 0 ? 0.55f : 0.1f);
+                         shade = tableEdge;
+                     } else {
+                         float k = (q.x - centre.x) / std::max(1.0f, (centre.y + h - q.y));
+                         shade = k < -0.5f ? 0.25f : (k < 0.0f ? -0.05f : (k < 0.5f ? -0.25f : -0.45f));
+                     }
+                     return Shade(color, shade);
+                 }),
+                 std::max(2.0f, w * 0.07f), kOutline);
     for (const auto& seg :
          std::vector<std::pair<Vec2, Vec2>>{{outline[0], outline[3]},
                                             {{centre.x - w * 0.4f, crownY}, outline[4]},
@@ -196,13 +194,11 @@ Image IconAltagra() {
                                  s.base + dir * s.len, s.base + side * s.half + dir * (s.len * 0.75f),
                                  s.base + side * s.half};
         auto shape = [&](Vec2 q) { return Sdf::Polygon(q, pts); };
-        FillOutlined(
-            c, BoxOf(pts, 3.0f), shape,
-            [&](Vec2 q, float) {
-                float across = Dot(q - s.base, side) / s.half;
-                return across < 0 ? Hex(0xE2C6FF) : (across < 0.4f ? violet : Hex(0x6A2AB8));
-            },
-            2.2f, kOutline);
+        FillOutlined(c, BoxOf(pts, 3.0f), shape, Supersampled([&](Vec2 q, float) {
+                         float across = Dot(q - s.base, side) / s.half;
+                         return across < 0 ? Hex(0xE2C6FF) : (across < 0.4f ? violet : Hex(0x6A2AB8));
+                     }),
+                     2.2f, kOutline);
     }
     Twinkle(c, {44, 36}, 14.0f, WithAlpha(kHotWhite, 0.95f));
     return Polish(c, 0.0f, violet, 0.35f, 5.0f).ToImage();
@@ -215,15 +211,13 @@ Image IconWeaponFragment() {
                                {72, 36}, {76, 42}, {54, 62}, {58, 70}, {36, 80}};
     auto shape = [&](Vec2 q) { return Sdf::Polygon(q, shard); };
     Vec2 axisA{26, 78}, axisB{76, 16};
-    FillOutlined(
-        c, BoxOf(shard, 3.0f), shape,
-        [&](Vec2 q, float d) {
-            float side = Cross(axisB - axisA, q - axisA);
-            Color base = side < 0 ? kSteel.light : kSteel.mid;
-            if (-d < 3.5f) base = MixColor(base, kSteel.edge, 0.7f);
-            return base;
-        },
-        2.6f, kOutline);
+    FillOutlined(c, BoxOf(shard, 3.0f), shape, Supersampled([&](Vec2 q, float d) {
+                     float side = Cross(axisB - axisA, q - axisA);
+                     Color base = side < 0 ? kSteel.light : kSteel.mid;
+                     if (-d < 3.5f) base = MixColor(base, kSteel.edge, 0.7f);
+                     return base;
+                 }),
+                 2.6f, kOutline);
     Twinkle(c, {60, 28}, 16.0f, WithAlpha(kFire, 0.95f));
     return c.ToImage();
 }
@@ -296,7 +290,8 @@ Image RoundButton(int size, const ButtonColors& colors, bool pressed, bool hamme
                  b = f.W(len + s * 0.12f, s * 0.27f + s * 0.06f * static_cast<float>(i));
             FillSolid(
                 c, Union(BoxAround(a, 6, 6), BoxAround(b, 6, 6)),
-                [&](Vec2 q) { return Sdf::Capsule(q, a, b, s * 0.012f); }, WithAlpha(kHotWhite, 0.9f));
+                [&](Vec2 q) { return Sdf::Intersect(Sdf::Capsule(q, a, b, s * 0.012f), face(q) + s * 0.08f); },
+                WithAlpha(kHotWhite, 0.9f));
         }
     }
     if (!pressed) Gloss(c, c.bounds(), face, faceC.y - r, faceC.y, 0.3f);

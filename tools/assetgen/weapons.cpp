@@ -327,13 +327,15 @@ void DrawBlade(Canvas& c, const Plan& p, float u0, float u1) {
             float half = v < 0.0f ? pr.back : pr.front;
             bool lit = v < 0.0f;
             float across = half > 0.1f ? std::fabs(v) / half : 1.0f;
-            Color base =
-                lit ? MixColor(m.light, m.mid, 0.35f + 0.3f * across) : MixColor(m.mid, m.dark, 0.2f + 0.5f * across);
+            // Lit and shaded faces meet at the ridge over one pixel, not on a stair step.
+            Color litFace = MixColor(m.light, m.mid, 0.35f + 0.3f * across);
+            Color darkFace = MixColor(m.mid, m.dark, 0.2f + 0.5f * across);
+            Color base = MixColor(darkFace, litFace, Clamp01(0.5f - v));
             // Materials with a pattern in the steel.
             switch (p.band) {
                 case 7: {  // crystal facets
                     float f = std::fmod(std::fabs(u * 0.06f + v * 0.11f), 1.0f);
-                    base = Shade(base, f < 0.5f ? 0.12f : -0.08f);
+                    base = Shade(base, 0.02f + 0.1f * Clamp(std::sin(2.0f * kPi * f) * 4.0f, -1.0f, 1.0f));
                     break;
                 }
                 case 8: {  // molten cracks
@@ -644,7 +646,7 @@ void DrawSpearHead(Canvas& c, const Plan& p, float u0, float len, float half) {
         c, box, shape,
         [&](Vec2 q, float d) {
             float v = F.V(q);
-            Color base = v < 0 ? MixColor(m.light, m.mid, 0.4f) : MixColor(m.mid, m.dark, 0.4f);
+            Color base = MixColor(MixColor(m.mid, m.dark, 0.4f), MixColor(m.light, m.mid, 0.4f), Clamp01(0.5f - v));
             if (std::fabs(v) < 1.0f) base = MixColor(base, m.edge, 0.5f);
             if (-d < 3.0f) base = MixColor(base, m.edge, 0.7f * (1.0f + d / 3.0f));
             return base;
