@@ -98,6 +98,11 @@ LoadedRecord ReadSaveOrBackup() {
         loaded.anyFile = true;
         KeepAside(SaveManager::SavePath());
     }
+    std::error_code ec;
+    if (!std::filesystem::exists(SaveManager::BackupPath(), ec)) {
+        if (loaded.anyFile) Log::Warning("No readable save or backup; starting from a new record");
+        return loaded;
+    }
     const FileState backup = ReadInto(SaveManager::BackupPath(), options, &loaded.record);
     if (backup == FileState::Readable) {
         Log::Warning("Loaded the last good save from {}", SaveManager::BackupPath().string());
