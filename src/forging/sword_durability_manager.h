@@ -1,12 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/component.h"
-
-namespace Engine {
-class GameObject;
-}
 
 class PlayerDataClass;
 
@@ -17,8 +14,9 @@ class SwordDurabilityManager : public Engine::Component {
 public:
     static SwordDurabilityManager* instance;
 
-    // Template of one heart (two half pictures with 2D bodies), set by the scene.
-    Engine::GameObject* heartTemplate = nullptr;
+    // Template path of one heart (a SwordDurabilityHeart whose first two children are the
+    // halves, each with a 2D body), registered by the scene.
+    std::string heartTemplate;
     float spacing = 0.05f;
 
     // 1, plus 1 for costume 2, plus 1 for the item "IronOre".

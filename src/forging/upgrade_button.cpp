@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/player_data_class.h"
+#include "core/save_manager.h"
 #include "forging/formula_terms.h"
 #include "progression/hammer_trans_tab.h"
 #include "progression/upgrade_hammer_tab.h"
@@ -77,3 +78,15 @@ float UpgradeButton::GetUpgradePercent(const PlayerDataClass& data, float chargi
     const float bonus = scaled / 100.0f;
     return GetUpgradeMinPercent(data) + bonus;
 }
+
+float UpgradeButton::GetUpgradeMinPercent(std::int32_t swordLevel) {
+    return GetUpgradeMinPercent(SaveManager::data, swordLevel);
+}
+
+float UpgradeButton::GetUpgradeMinPercent() { return GetUpgradeMinPercent(SaveManager::data); }
+
+float UpgradeButton::GetUpgradePercent(float chargingPercent) {
+    return GetUpgradePercent(SaveManager::data, chargingPercent);
+}
+
+float UpgradeButton::GetUpgradePercent() { return GetUpgradePercent(SaveManager::data, graphPercent); }

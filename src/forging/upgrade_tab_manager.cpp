@@ -5,6 +5,7 @@
 
 #include "core/env_var.h"
 #include "core/player_data_class.h"
+#include "core/save_manager.h"
 #include "forging/formula_terms.h"
 
 namespace {
@@ -75,3 +76,11 @@ Engine::Color UpgradeTabManager::GetColorByPercent(float percent) {
     const float green = percent < 50.0f ? percent / 50.0f : 1.0f;
     return Engine::Color{red, green, 0.0f, 1.0f};
 }
+
+double UpgradeTabManager::GetCostSwordPrice() { return GetCostSwordPrice(SaveManager::data); }
+
+double UpgradeTabManager::GetSellSwordPrice(std::int32_t swordLevel) {
+    return GetSellSwordPrice(SaveManager::data, swordLevel);
+}
+
+double UpgradeTabManager::GetSellSwordPrice() { return GetSellSwordPrice(SaveManager::data); }

@@ -27,6 +27,11 @@ public:
     // The same at the record's swordLevel.
     static double GetSellSwordPrice(const PlayerDataClass& data);
 
+    // The same on the live record (SaveManager::data).
+    static double GetCostSwordPrice();
+    static double GetSellSwordPrice(std::int32_t swordLevel);
+    static double GetSellSwordPrice();
+
     // Colour of a chance: red at 0, yellow at 50, green at 100; above 100 the red part
     // goes below 0 and is drawn as 0.
     static Engine::Color GetColorByPercent(float percent);

@@ -1,0 +1,162 @@
+#include "forging/character_manager.h"
+
+#include <algorithm>
+#include <any>
+#include <cstdint>
+#include <limits>
+
+#include "assist/global_event_module.h"
+#include "assist/global_event_module_event_names.h"
+#include "assist/wait_for_second_pooler.h"
+#include "core/player_data_class.h"
+#include "core/saturating.h"
+#include "core/save_manager.h"
+#include "forging/forging_chances.h"
+#include "forging/formula_terms.h"
+#include "forging/sword_durability_manager.h"
+#include "forging/sword_manager.h"
+#include "forging/upgrade_button.h"
+#include "forging/upgrade_tab_manager.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "ui/popup_manager.h"
+
+using namespace Engine;
+using Brannoc::Assist::GlobalEventModule;
+using Brannoc::Assist::GlobalEventModule_EventNames;
+using Brannoc::Assist::WaitForSecondPooler;
+
+// The screen refreshes, effects, sounds, tutorial, analytics, coin flights and the clip
+// recorder that an attempt notifies belong to the forging screen and later systems; their
+// calls join here through those components' instances as they are added.
+
+CharacterManager* CharacterManager::instance = nullptr;
+
+void CharacterManager::Awake() { instance = this; }
+
+void CharacterManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+namespace {
+
+void RefreshWeapon() {
+    if (SwordManager::instance) SwordManager::instance->UpdateSprite();
+}
+
+// How long the quick pass waits after level i of a run of count: at most 0.2 s each
+// (a long run takes about a second), and 0.4 s for the last three so the end is seen.
+float QuickPassWait(std::int32_t i, std::int32_t count) {
+    if (i < count - 3) return std::min(0.2f, 1.0f / static_cast<float>(count));
+    return 0.4f;
+}
+
+}  // namespace
+
+Routine CharacterManager::TryUpgradeSword() {
+    PlayerDataClass& data = SaveManager::data;
+
+    const float percent = UpgradeButton::GetUpgradePercent();
+    UpgradeButton::graphPercent = 0.0f;  // the charge returns to 0 for the next press
+
+    // The sure levels below the record; the last of them is left to the roll.
+    std::int32_t sureLevels = 0;
+    while (data.swordLevel + sureLevels < data.preservedHighestSwordLevel &&
+           UpgradeButton::GetUpgradeMinPercent(data.swordLevel + sureLevels) >= 100.0f) {
+        ++sureLevels;
+    }
+    const std::int32_t skip100PercentCount = sureLevels - 1;
+
+    for (std::int32_t i = 0; i < skip100PercentCount; ++i) {
+        if (isGetFragmentWhenUpgradeSuccess()) AddFragment();
+        data.swordLevel += 1;
+        RefreshWeapon();
+        co_await WaitForSecondPooler::GetWaitForRealSeconds(QuickPassWait(i, skip100PercentCount));
+    }
+
+    const float roll = Random::Range(0.0f, 100.0f);
+    if (roll < percent) {
+        data.swordLevel += 1;
+        if (data.highestSwordLevel < data.swordLevel) data.highestSwordLevel = data.swordLevel;
+        if (data.preservedHighestSwordLevel < data.swordLevel) {
+            data.preservedHighestSwordLevel = data.swordLevel;
+            if (data.swordLevel > 14 && data.swordLevel % 2 == 1) data.AddConstellationPoint("BigBear", 1);
+        }
+        if (isGetFragmentWhenUpgradeSuccess()) AddFragment();
+    } else {
+        AddFragment();
+        if (!isProtected()) {
+            data.swordDurability -= 1;
+            if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->PlayConsumeDurabilityMotion();
+        }
+        // At or below zero: a damaged record holding 0 would otherwise never break again.
+        if (data.swordDurability <= 0) StartRoutine(WeaponBreak());
+    }
+
+    RefreshWeapon();
+    SaveManager::Save();
+    StopStopRecordingRoutine();
+    stopRecordingHandle = StartRoutine(StopRecording());
+    GlobalEventModule::EmitEvent(GlobalEventModule_EventNames::InGame::OnEndWeaponUpgrade);
+}
+
+bool CharacterManager::isProtected() {
+    const float chance = ForgingChances::GetProtectionChance(SaveManager::data);
+    return Random::Range(0.0f, 100.0f) < chance;
+}
+
+bool CharacterManager::isGetFragmentWhenUpgradeSuccess() {
+    const float chance = ForgingChances::GetFragmentOnSuccessChance(SaveManager::data);
+    return Random::Range(0.0f, 100.0f) < chance;
+}
+
+void CharacterManager::AddFragment() {
+    PlayerDataClass& data = SaveManager::data;
+    const std::int32_t level = data.swordLevel;
+    // Both ends included; the bound is widened so that no level overflows it.
+    const std::int64_t upper =
+        std::min<std::int64_t>(2 * static_cast<std::int64_t>(level) + 1, std::numeric_limits<std::int32_t>::max());
+    const std::int32_t draw = Random::Range(level, static_cast<std::int32_t>(upper));
+    const std::int32_t paid = ForgingChances::GetFragmentPayout(data, draw);
+    data.weaponFragment = SaturatingAdd(data.weaponFragment, paid);
+}
+
+Routine CharacterManager::WeaponBreak() {
+    PlayerDataClass& data = SaveManager::data;
+    const std::int32_t preservedSwordLevel = data.swordLevel;
+    data.swordDurability = data.swordMaxDurability;
+    data.swordLevel = 0;
+    SaveManager::Save();
+
+    co_await WaitForSecondPooler::GetWaitForRealSeconds(1.0f);
+
+    if (data.canWatchRewardAndRevive) {
+        if (PopupManager::instance) {
+            PopupManager::instance->Popup(GameScenePopupIndex::RestoreWeapon_Popup, std::any(preservedSwordLevel),
+                                          true);
+        } else {
+            Log::Warning("No popup manager: the weapon of level {} cannot be restored", preservedSwordLevel);
+        }
+        co_return;
+    }
+
+    if (IsCostumeOwned(data, 10)) {
+        // The broken weapon is sold for ten times its price.
+        const double price = UpgradeTabManager::GetSellSwordPrice(data, preservedSwordLevel);
+        data.money = data.money + price * 10.0;
+    }
+    if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->InitSwordDurability();
+    data.canWatchRewardAndRevive = true;
+    RefreshWeapon();
+    SaveManager::Save();
+}
+
+void CharacterManager::StopStopRecordingRoutine() {
+    if (stopRecordingHandle) StopRoutine(stopRecordingHandle);
+    stopRecordingHandle = {};
+}
+
+Routine CharacterManager::StopRecording() {
+    co_await WaitForSecondPooler::GetWaitForRealSeconds(0.5f);
+    stopRecordingHandle = {};
+}

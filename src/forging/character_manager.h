@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/component.h"
+
+// The blacksmith. Owns the forging attempt that follows the hammering (a roll against the
+// chance fixed at release, after quickly passing the sure levels below the record), the
+// fragment and protection rules, and the weapon break. The attempt and the break are
+// routines on this component.
+class CharacterManager : public Engine::Component {
+public:
+    static CharacterManager* instance;
+
+    // The pending stop of the clip recording, restarted by every attempt.
+    Engine::RoutineHandle stopRecordingHandle;
+
+    // The attempt; started on this component when the hammering ends.
+    Engine::Routine TryUpgradeSword();
+    // Rolls whether a failed attempt keeps its durability point.
+    bool isProtected();
+    // Rolls whether a successful attempt also pays fragments.
+    bool isGetFragmentWhenUpgradeSuccess();
+    // Pays fragments for the current level: a draw from L to 2L, raised by items,
+    // costumes and abilities, added without overflow.
+    void AddFragment();
+    // The break at zero durability: level 0 and full durability at once, then, one second
+    // later, the restore dialog (every other break) or the costume 10 sale.
+    Engine::Routine WeaponBreak();
+    void StopStopRecordingRoutine();
+    Engine::Routine StopRecording();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+};

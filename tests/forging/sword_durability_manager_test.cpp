@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "core/player_data_class.h"
+#include "forge_scene_fixture.h"
+#include "forging/sword_durability_manager.h"
+#include "forging_records.h"
+
+using namespace forge_scene_test;
+
+TEST(SwordDurabilityMaximum, CountsCostumeTwoAndIronOre) {
+    struct Case {
+        std::initializer_list<std::size_t> costumes;
+        std::initializer_list<std::string_view> items;
+        int expected;
+    };
+    for (const Case& c : {Case{{}, {}, 1}, Case{{2}, {}, 2}, Case{{}, {"IronOre"}, 2}, Case{{2}, {"IronOre"}, 3},
+                          Case{{1, 3, 4, 5, 6, 7, 8, 9, 10}, {"IronIngot", "RedCandy"}, 1}}) {
+        PlayerDataClass data = forging_test::RepairedRecord();
+        forging_test::OwnCostumes(data, c.costumes);
+        forging_test::OwnItems(data, c.items);
+        EXPECT_EQ(SwordDurabilityManager::ComputeMaxDurability(data), c.expected);
+    }
+    // A record whose costume list was never filled owns no costume 2.
+    PlayerDataClass bare;
+    bare.costumeUnlocked.clear();
+    EXPECT_EQ(SwordDurabilityManager::ComputeMaxDurability(bare), 1);
+}
+
+TEST_F(ForgeScene, HeartRowIsCentredAndShowsLostPointsEmpty) {
+    struct Case {
+        std::initializer_list<int> costumes;
+        std::initializer_list<std::string_view> items;
+        int durability;
+        std::vector<float> positions;
+    };
+    for (const Case& c :
+         {Case{{}, {}, 1, {0.0f}}, Case{{2}, {}, 1, {-0.3f, 0.0f}}, Case{{2}, {"IronOre"}, 2, {-0.3f, 0.0f, 0.3f}}}) {
+        Own(c.costumes, c.items);
+        SetWeapon(3, c.durability);
+        ASSERT_EQ(HeartRow()->childCount(), static_cast<int>(c.positions.size()));
+        for (int i = 0; i < HeartRow()->childCount(); ++i) {
+            Engine::Transform* heart = HeartRow()->GetChild(i);
+            EXPECT_FLOAT_EQ(heart->localPosition().x, c.positions[static_cast<std::size_t>(i)]);
+            ASSERT_GE(heart->childCount(), 2);
+            for (int half = 0; half < 2; ++half) {
+                EXPECT_EQ(heart->GetChild(half)->gameObject()->activeSelf(), i < c.durability) << "heart " << i;
+            }
+        }
+    }
+}
+
+TEST_F(ForgeScene, BuyingADurabilityBonusAddsItsGrowth) {
+    Own({2});
+    SetWeapon(4, 1);
+    ASSERT_EQ(data.swordMaxDurability, 2);
+    Own({}, {"IronOre"});
+    SwordDurabilityManager::instance->UpdateSwordMaxDurabilityAndAddDurability();
+    EXPECT_EQ(data.swordMaxDurability, 3);
+    EXPECT_EQ(data.swordDurability, 2);
+    ASSERT_EQ(HeartRow()->childCount(), 3);
+    EXPECT_TRUE(HeartRow()->GetChild(1)->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(HeartRow()->GetChild(2)->GetChild(0)->gameObject()->activeSelf());
+}
+
+// Loading recomputes the maximum from the owned bonuses but leaves the points as saved.
+TEST_F(ForgeScene, LoadKeepsTheSavedDurabilityUnderTheRecomputedMaximum) {
+    Own({2});
+    data.swordMaxDurability = 1;  // stale
+    data.swordDurability = 1;
+    SaveManager::Save();
+    SaveManager::Load();
+    EXPECT_EQ(data.swordMaxDurability, 2);
+    EXPECT_EQ(data.swordDurability, 1);
+    ASSERT_EQ(HeartRow()->childCount(), 2);
+    EXPECT_TRUE(HeartRow()->GetChild(0)->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_FALSE(HeartRow()->GetChild(1)->GetChild(0)->gameObject()->activeSelf());
+}
