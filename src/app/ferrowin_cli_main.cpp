@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/cli_formulas.h"
 #include "app/cli_save_commands.h"
 
 // Exit codes: 0 done, 1 bad input, 2 bad usage.
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     int exitCode = 0;
     AddSaveCommands(app, &exitCode);
+    AddFormulasCommand(app, &exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

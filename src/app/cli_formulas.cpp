@@ -1,0 +1,124 @@
+#include "app/cli_formulas.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "core/player_data_class.h"
+#include "core/save_json.h"
+#include "core/save_repair.h"
+#include "forging/forging_chances.h"
+#include "forging/sword_durability_manager.h"
+#include "forging/upgrade_button.h"
+#include "forging/upgrade_tab_manager.h"
+#include "platform/file_io.h"
+#include "progression/hammer_trans_tab.h"
+#include "progression/upgrade_hammer_tab.h"
+
+namespace {
+
+// The fragment table has one entry per draw from L to 2L; a level far past the last
+// weapon (154) can only come from an edited record and would print millions of numbers.
+constexpr std::int32_t kMaxTableLevel = 100000;
+
+// The shortest text that reads back to the same value; the bare words for the values
+// JSON has no number for, as the save file writes them.
+template <class T>
+std::string Number(T value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[64];
+    const std::to_chars_result result = std::to_chars(std::begin(buffer), std::end(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
+std::optional<std::string> ReadInput(const std::string& path, std::string* error) {
+    if (path == "-") {
+        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            *error = "cannot read standard input";
+            return std::nullopt;
+        }
+        return text;
+    }
+    Engine::FileReadResult file = Engine::ReadFile(path);
+    if (file.status == Engine::FileReadStatus::Ok) return std::move(file.bytes);
+    *error = file.status == Engine::FileReadStatus::Missing ? "no such file: " + path : file.error;
+    return std::nullopt;
+}
+
+int Run(const std::string& input) {
+    std::string error;
+    const std::optional<std::string> text = ReadInput(input, &error);
+    if (!text) {
+        std::cerr << "ferrowin-cli: " << error << '\n';
+        return 1;
+    }
+    SaveJsonResult parsed = SaveJson::Read(*text);
+    if (!parsed.record) {
+        std::cerr << "ferrowin-cli: " << input << ": not a player record: " << parsed.detail << '\n';
+        return 1;
+    }
+    SaveRepair::Repair(*parsed.record);
+    const std::string json = FormulasJson(*parsed.record, &error);
+    if (json.empty()) {
+        std::cerr << "ferrowin-cli: " << input << ": " << error << '\n';
+        return 1;
+    }
+    const std::string line = json + "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    if (std::fflush(stdout) != 0) {
+        std::cerr << "ferrowin-cli: cannot write to standard output\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::string FormulasJson(const PlayerDataClass& data, std::string* error) {
+    const std::int32_t level = data.swordLevel;
+    if (level < 0 || level > kMaxTableLevel) {
+        *error = fmt::format("swordLevel {} is outside 0 to {}, the levels the fragment table covers", level,
+                             kMaxTableLevel);
+        return {};
+    }
+    std::string payouts = "[";
+    for (std::int32_t n = level; n <= 2 * level; ++n) {
+        if (n != level) payouts += ',';
+        payouts += std::to_string(ForgingChances::GetFragmentPayout(data, n));
+    }
+    payouts += ']';
+
+    return fmt::format(
+        "{{\"upgradeMinPercent\":{},\"upgradePercentFullCharge\":{},\"costSwordPrice\":{},\"sellSwordPrice\":{},"
+        "\"hammerSuccessRateBonus\":{},\"weaponUpgradeRateByHammerTransLevel\":{},\"protectionChance\":{},"
+        "\"fragmentOnSuccessChance\":{},\"fragmentPayoutByDraw\":{},\"swordMaxDurability\":{}}}",
+        Number(UpgradeButton::GetUpgradeMinPercent(data)), Number(UpgradeButton::GetUpgradePercent(data, 100.0f)),
+        Number(UpgradeTabManager::GetCostSwordPrice(data)), Number(UpgradeTabManager::GetSellSwordPrice(data)),
+        Number(UpgradeHammerTab::GetHammerSuccessRateBonus(data)),
+        Number(HammerTransTab::GetWeaopnUpgradeRateByHammerTransLevel(data)),
+        Number(ForgingChances::GetProtectionChance(data)), Number(ForgingChances::GetFragmentOnSuccessChance(data)),
+        payouts, SwordDurabilityManager::ComputeMaxDurability(data));
+}
+
+void AddFormulasCommand(CLI::App& app, int* exitCode) {
+    auto input = std::make_shared<std::string>();
+    CLI::App* formulas = app.add_subcommand(
+        "formulas", "print the forging formulas for a record given as JSON (repaired as the game loads it)");
+    formulas
+        ->add_option("STATE_JSON", *input,
+                     "the record's JSON; members left out take new-record values (- for standard input)")
+        ->required();
+    formulas->callback([input, exitCode] { *exitCode = Run(*input); });
+}
