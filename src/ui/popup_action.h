@@ -20,9 +20,9 @@ public:
 
     // A callback without an owner (a free function or a lambda that needs no object).
     template <class F>
-        requires(std::invocable<F&> && !std::same_as<std::remove_cvref_t<F>, PopupAction> &&
-                 !std::same_as<std::remove_cvref_t<F>, std::nullptr_t>)
-    PopupAction(F&& callback)  // NOLINT(google-explicit-constructor): lambdas pass as actions
+    requires(std::invocable<F&> && !std::same_as<std::remove_cvref_t<F>, PopupAction> &&
+             !std::same_as<std::remove_cvref_t<F>, std::nullptr_t>)
+        PopupAction(F&& callback)  // NOLINT(google-explicit-constructor): lambdas pass as actions
         : callback_(std::make_shared<const std::function<void()>>(std::forward<F>(callback))) {}
 
     // A callback that belongs to owner.

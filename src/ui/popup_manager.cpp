@@ -61,7 +61,9 @@ std::int32_t PopupManager::SlotOf(const GameObject* object) const {
 
 void PopupManager::Popup(std::int32_t index, std::any _arguments, bool autoDirection, PopupAction confirm,
                          PopupAction decline) {
-    if (!IsSlot(index)) {
+    // An empty slot would raise the shade over the whole screen with nothing to answer.
+    GameObject* object = IsSlot(index) ? popupObjects[index].get() : nullptr;
+    if (object == nullptr) {
         Log::Warning("Popup: no dialog in slot {}", index);
         return;
     }
@@ -69,27 +71,22 @@ void PopupManager::Popup(std::int32_t index, std::any _arguments, bool autoDirec
     arguments = std::move(_arguments);
     targetIndex = index;
 
-    GameObject* object = popupObjects[index].get();
-    if (object != nullptr) {
-        object->SetActive(true);
-        Transform* t = object->transform();
-        // Stops a shrink still running from a close, so the dialog stays shown.
-        KillTweensOf(t, false);
-        if (autoDirection) {
-            DOScale(t, Vector3::One(), kTweenDuration).SetEase(Ease::OutBack);
-        } else {
-            // Without the pop-in a dialog closed a moment ago would stay shrunk to nothing.
-            t->set_localScale(Vector3::One());
-        }
+    object->SetActive(true);
+    Transform* t = object->transform();
+    // Stops a shrink still running from a close, so the dialog stays shown.
+    KillTweensOf(t, false);
+    if (autoDirection) {
+        DOScale(t, Vector3::One(), kTweenDuration).SetEase(Ease::OutBack);
+    } else {
+        // Without the pop-in a dialog closed a moment ago would stay shrunk to nothing.
+        t->set_localScale(Vector3::One());
     }
     confirmEvent = std::move(confirm);
     declineEvent = std::move(decline);
     isPopupObjectsAreOpened[index] = true;
     PlaceShade();
 
-    if (object != nullptr) {
-        if (auto* dialog = object->GetComponent<PopupObjectParent>()) dialog->PopupStart();
-    }
+    if (auto* dialog = object->GetComponent<PopupObjectParent>()) dialog->PopupStart();
 }
 
 void PopupManager::PopupWithPause(std::int32_t index, std::any _arguments, bool autoDirection, PopupAction confirm,
@@ -99,8 +96,8 @@ void PopupManager::PopupWithPause(std::int32_t index, std::any _arguments, bool 
     Popup(index, std::move(_arguments), autoDirection, std::move(confirm), std::move(decline));
 }
 
-void PopupManager::PopupWithAutoCancel(std::int32_t index, std::any _arguments, bool autoDirection,
-                                       PopupAction confirm, PopupAction decline) {
+void PopupManager::PopupWithAutoCancel(std::int32_t index, std::any _arguments, bool autoDirection, PopupAction confirm,
+                                       PopupAction decline) {
     targetIndex = index;
     tempDictionary = std::map<std::int32_t, bool>{{index, autoDirection}};
     popupStack.push_back(*tempDictionary);
@@ -198,7 +195,8 @@ void PopupManager::PlaceShade() {
     for (std::size_t i = 0; i < popupObjects.size() && i < isPopupObjectsAreOpened.size(); ++i) {
         GameObject* object = popupObjects[i].get();
         if (!isPopupObjectsAreOpened[i] || object == nullptr || object->transform()->parent() != parent) continue;
-        if (top == nullptr || object->transform()->GetSiblingIndex() > top->GetSiblingIndex()) top = object->transform();
+        if (top == nullptr || object->transform()->GetSiblingIndex() > top->GetSiblingIndex())
+            top = object->transform();
     }
     if (top == nullptr) return;
     const int shadeIndex = shade->transform()->GetSiblingIndex();

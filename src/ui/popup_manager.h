@@ -55,9 +55,9 @@ public:
     // Whether each slot is open; built at creation, one entry per slot object.
     std::vector<bool> isPopupObjectsAreOpened;
     Engine::Ref<Engine::GameObject> backPanel;  // the shade (optional)
-    std::vector<PopupAction> PauseEvent;   // run when a pausing dialog opens
-    std::vector<PopupAction> ResumeEvent;  // run when the last open pausing dialog closes
-    PopupAction confirmEvent;  // of the most recent opening
+    std::vector<PopupAction> PauseEvent;        // run when a pausing dialog opens
+    std::vector<PopupAction> ResumeEvent;       // run when the last open pausing dialog closes
+    PopupAction confirmEvent;                   // of the most recent opening
     PopupAction declineEvent;
     std::vector<std::int32_t> pauseTargetList;  // slots opened with pause, not yet closed
     // One entry per opening with back-key cancel (the top is the back), each holding one
@@ -97,12 +97,11 @@ public:
     template <PopupSlot S>
     void PopupWithPause(S index, std::any _arguments = {}, bool autoDirection = true, PopupAction confirm = {},
                         PopupAction decline = {}) {
-        PopupWithPause(SlotValue(index), std::move(_arguments), autoDirection, std::move(confirm),
-                       std::move(decline));
+        PopupWithPause(SlotValue(index), std::move(_arguments), autoDirection, std::move(confirm), std::move(decline));
     }
     template <PopupSlot S>
-    void PopupWithAutoCancel(S index, std::any _arguments = {}, bool autoDirection = true,
-                             PopupAction confirm = {}, PopupAction decline = {}) {
+    void PopupWithAutoCancel(S index, std::any _arguments = {}, bool autoDirection = true, PopupAction confirm = {},
+                             PopupAction decline = {}) {
         PopupWithAutoCancel(SlotValue(index), std::move(_arguments), autoDirection, std::move(confirm),
                             std::move(decline));
     }

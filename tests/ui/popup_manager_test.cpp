@@ -148,7 +148,8 @@ TEST_F(PopupManagerTest, ShadeTakesThePressesMeantForWhatLiesBelow) {
 
 TEST_F(PopupManagerTest, DialogGetsTheOpeningsArgumentAndCallbacksAndLosesTheCallbacksAtTheClose) {
     int confirmed = 0;
-    pm().Popup(kAlert, std::int32_t{7}, true, [&] { ++confirmed; }, nullptr);
+    pm().Popup(
+        kAlert, std::int32_t{7}, true, [&] { ++confirmed; }, nullptr);
     EXPECT_EQ(dialog(kAlert).calls, (std::vector<std::string>{"start"}));
     EXPECT_EQ(std::any_cast<std::int32_t>(dialog(kAlert).argsAtStart), 7);
     EXPECT_TRUE(dialog(kAlert).confirmAtStart);
@@ -185,15 +186,20 @@ TEST(PopupManagerPlainSlotTest, SlotWithoutDialogComponentOpensAndClosesSilently
     EXPECT_EQ(rig.manager->PopupActiveCount(), 0);
 }
 
-TEST_F(PopupManagerTest, SlotOutsideTheTableIsLoggedAndChangesNothing) {
+TEST_F(PopupManagerTest, SlotOutsideTheTableOrWithoutObjectIsLoggedAndRaisesNoShade) {
+    pm().popupObjects[kSetting] = nullptr;  // a slot the scene left empty
+    for (int index : {42, -1, kSetting}) {
+        SCOPED_TRACE(index);
+        LogCapture log;
+        pm().Popup(index, std::string("x"));
+        EXPECT_EQ(pm().PopupActiveCount(), 0);
+        EXPECT_FALSE(rig.shade->activeSelf());
+        EXPECT_EQ(pm().targetIndex, -1);
+        EXPECT_EQ(log.Count(LogLevel::Warning, "no dialog in slot"), 1);
+    }
     LogCapture log;
-    pm().Popup(42, std::string("x"));
     pm().HidePopup(-1, true);
-    EXPECT_EQ(pm().PopupActiveCount(), 0);
-    EXPECT_FALSE(rig.shade->activeSelf());
-    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const LogLine& l) { return l.level == LogLevel::Warning; }),
-              2);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "no dialog in slot -1"), 1);
 }
 
 TEST_F(PopupManagerTest, ResumeRunsOnceWhenTheLastPausingDialogCloses) {
@@ -260,7 +266,8 @@ TEST_F(PopupManagerTest, BackKeyWithNothingOpenAsksTheExitQuestionAndAgainCloses
         return l.level == LogLevel::Info && l.text == "남은 팝업이 없을 떄 뒤로가기를 구현해주세요!";
     }));
     ASSERT_TRUE(pm().IsOpen(GameScenePopupIndex::TwoWay_Popup));
-    EXPECT_EQ(std::any_cast<PopupTermList>(dialog(kTwoWay).myArgs), (PopupTermList{"ExitGameTitle", "ExitGameContext"}));
+    EXPECT_EQ(std::any_cast<PopupTermList>(dialog(kTwoWay).myArgs),
+              (PopupTermList{"ExitGameTitle", "ExitGameContext"}));
     EXPECT_TRUE(dialog(kTwoWay).confirmAtStart);
     EXPECT_FALSE(dialog(kTwoWay).declineAtStart);
     ASSERT_EQ(pm().popupStack.size(), 1u);
@@ -309,7 +316,8 @@ TEST_F(PopupManagerTest, ExitQuestionClosedByItsOwnButtonLeavesItsEntryForTheNex
 
     // Another question in slot 4: the stale entry closes it, without its callbacks.
     int answered = 0;
-    pm().Popup(kTwoWay, PopupTermList{"BuyTitle", "BuyContext"}, true, [&] { ++answered; }, nullptr);
+    pm().Popup(
+        kTwoWay, PopupTermList{"BuyTitle", "BuyContext"}, true, [&] { ++answered; }, nullptr);
     PressBackKey(host);
     EXPECT_FALSE(pm().IsOpen(kTwoWay));
     EXPECT_EQ(answered, 0);
@@ -424,7 +432,8 @@ TEST(PopupFunctionCallScriptTest, PassesStartAndClearToEachTarget) {
         script->targetObjects.push_back(rig.slots[kSetting]);
     });
     auto* script = rig.slots[kSetting]->GetComponent<PopupFunctionCallScript>();
-    rig.manager->Popup(kSetting, std::string("settings"), true, [] {}, nullptr);
+    rig.manager->Popup(
+        kSetting, std::string("settings"), true, [] {}, nullptr);
     for (RecordingDialog* part : parts) {
         EXPECT_EQ(part->starts, 1);
         EXPECT_EQ(std::any_cast<std::string>(part->myArgs), "settings");

@@ -25,7 +25,7 @@ bool UseAssetRoot() {
     Resources::Clear();
     Sprite::RegisterLoader();
     Resources::SetRoots({root != nullptr && *root != '\0' ? std::filesystem::path(root)
-                                                        : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
+                                                          : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
     Localization::Unload();
     return Localization::SetLanguage("English");
 }
@@ -75,25 +75,34 @@ TEST_F(GameScenePopupsTest, DialogsWaitHiddenInTheirSlotsWithTextsAndButtons) {
 TEST_F(GameScenePopupsTest, TermListSetsTheTextsAndTheSizeOnlyWithFourEntries) {
     struct Case {
         PopupTermList terms;
-        const char* title;    // English text shown
+        const char* title;  // English text shown
         const char* content;
         Vector2 size;
     };
     const Case cases[] = {
-        {{"AbilityInfoTitle", "AbilityInfoContext", "900", "1200"}, "Abilities",
+        {{"AbilityInfoTitle", "AbilityInfoContext", "900", "1200"},
+         "Abilities",
          "Each slot rolls an ability of a random rank. Rerolling draws all unlocked slots again, and the effects of "
          "every slot add up.",
          {900, 1200}},
         // The next opening with two entries returns to the default size.
         {{"NotEnoughGemTitle", "NotEnoughGemContent"}, "Not Enough Gems", "You do not have enough gems.", {850, 600}},
-        {{"AscensionTabLockedAlertTitle", "AscensionTabLockedAlertContext", "850", "800"}, "Ascension Locked",
-         "Collect more weapon fragments to ascend for the first time.", {850, 800}},
-        {{"SwordMaxLevelTitle", "SwordMaxLevelContext", "1000"}, "Maximum Level",
-         "This weapon cannot be forged any higher.", {850, 600}},
-        {{"HammerTransLockedTitle", "HammerTransLockedContext", "900", "1200", "7"}, "Transcendence Locked",
-         "Buy the ruby in the ascension shop to unlock hammer transcendence.", {850, 600}},
-        {{"AbilityLockedTitle", "AbilityLockedContext", "wide", "800"}, "Abilities Locked",
-         "Buy the spell book in the ascension shop to unlock abilities.", {850, 600}},
+        {{"AscensionTabLockedAlertTitle", "AscensionTabLockedAlertContext", "850", "800"},
+         "Ascension Locked",
+         "Collect more weapon fragments to ascend for the first time.",
+         {850, 800}},
+        {{"SwordMaxLevelTitle", "SwordMaxLevelContext", "1000"},
+         "Maximum Level",
+         "This weapon cannot be forged any higher.",
+         {850, 600}},
+        {{"HammerTransLockedTitle", "HammerTransLockedContext", "900", "1200", "7"},
+         "Transcendence Locked",
+         "Buy the ruby in the ascension shop to unlock hammer transcendence.",
+         {850, 600}},
+        {{"AbilityLockedTitle", "AbilityLockedContext", "wide", "800"},
+         "Abilities Locked",
+         "Buy the spell book in the ascension shop to unlock abilities.",
+         {850, 600}},
     };
     for (GameScenePopupIndex slot : {GameScenePopupIndex::Alert_Popup, GameScenePopupIndex::TwoWay_Popup}) {
         GameObject* object = pm().popupObjects[PopupManager::SlotValue(slot)].get();
@@ -128,8 +137,9 @@ TEST_F(GameScenePopupsTest, AlertButtonClosesTheAlert) {
 
 TEST_F(GameScenePopupsTest, YesRunsTheConfirmCallbackOnceThenTheQuestionShrinksAway) {
     int confirmed = 0, declined = 0;
-    pm().Popup(GameScenePopupIndex::TwoWay_Popup, PopupTermList{"AreYouSureToBuyTitle", "AreYouSureToBuyContext"},
-               true, [&] { ++confirmed; }, [&] { ++declined; });
+    pm().Popup(
+        GameScenePopupIndex::TwoWay_Popup, PopupTermList{"AreYouSureToBuyTitle", "AreYouSureToBuyContext"}, true,
+        [&] { ++confirmed; }, [&] { ++declined; });
     host.StepSeconds(0.4);
     // Pressed through the event system at the button's place on the screen, over the shade.
     EventSystem events;
@@ -154,8 +164,9 @@ TEST_F(GameScenePopupsTest, NoRunsTheDeclineCallbackIfThereIsOneAndCloses) {
     for (bool withDecline : {true, false}) {
         SCOPED_TRACE(withDecline ? "with decline" : "without decline");
         int confirmed = 0, declined = 0;
-        pm().Popup(GameScenePopupIndex::TwoWay_Popup, PopupTermList{"PostReviewTitle", "PostReviewContext"}, true,
-                   [&] { ++confirmed; }, withDecline ? PopupAction([&] { ++declined; }) : PopupAction());
+        pm().Popup(
+            GameScenePopupIndex::TwoWay_Popup, PopupTermList{"PostReviewTitle", "PostReviewContext"}, true,
+            [&] { ++confirmed; }, withDecline ? PopupAction([&] { ++declined; }) : PopupAction());
         host.Press("Canvas/Popups/TwoWay_Popup/NoButton");
         EXPECT_EQ(declined, withDecline ? 1 : 0);
         EXPECT_EQ(confirmed, 0);
@@ -167,24 +178,28 @@ TEST_F(GameScenePopupsTest, NoRunsTheDeclineCallbackIfThereIsOneAndCloses) {
 
 TEST_F(GameScenePopupsTest, ButtonsRunTheCallbacksOfTheLatestOpening) {
     std::string ran;
-    pm().Popup(GameScenePopupIndex::TwoWay_Popup, PopupTermList{"RequestUpdateTitle", "RequestUpdateContext"}, true,
-               [&] { ran += "first"; }, nullptr);
+    pm().Popup(
+        GameScenePopupIndex::TwoWay_Popup, PopupTermList{"RequestUpdateTitle", "RequestUpdateContext"}, true,
+        [&] { ran += "first"; }, nullptr);
     pm().HidePopup(GameScenePopupIndex::TwoWay_Popup, true);
-    pm().Popup(GameScenePopupIndex::TwoWay_Popup, PopupTermList{"PostReviewTitle", "PostReviewContext"}, true,
-               [&] { ran += "second"; }, nullptr);
+    pm().Popup(
+        GameScenePopupIndex::TwoWay_Popup, PopupTermList{"PostReviewTitle", "PostReviewContext"}, true,
+        [&] { ran += "second"; }, nullptr);
     host.Press("Canvas/Popups/TwoWay_Popup/YesButton");
     EXPECT_EQ(ran, "second");
 }
 
 TEST_F(GameScenePopupsTest, ConfirmCallbackMayAskAnotherQuestionInTheSameSlot) {
     int secondAnswers = 0;
-    pm().Popup(GameScenePopupIndex::TwoWay_Popup, PopupTermList{"AreYouSureToBuyTitle", "AreYouSureToBuyContext"},
-               true, [&] {
-                   pm().Popup(GameScenePopupIndex::TwoWay_Popup,
-                              PopupTermList{"AreYouSureToAscensionTitle", "AreYouSureToAscensionContext"}, true,
-                              [&] { ++secondAnswers; }, nullptr);
-               },
-               nullptr);
+    pm().Popup(
+        GameScenePopupIndex::TwoWay_Popup, PopupTermList{"AreYouSureToBuyTitle", "AreYouSureToBuyContext"}, true,
+        [&] {
+            pm().Popup(
+                GameScenePopupIndex::TwoWay_Popup,
+                PopupTermList{"AreYouSureToAscensionTitle", "AreYouSureToAscensionContext"}, true,
+                [&] { ++secondAnswers; }, nullptr);
+        },
+        nullptr);
     host.Press("Canvas/Popups/TwoWay_Popup/YesButton");
     host.StepSeconds(0.4);
     ASSERT_TRUE(pm().IsOpen(GameScenePopupIndex::TwoWay_Popup)) << "the new question stays";
@@ -227,21 +242,52 @@ TEST_F(GameScenePopupsTest, BackKeyQuestionAnsweredNoClosesWithoutQuitting) {
 }
 
 TEST_F(GameScenePopupsTest, EveryStandardTermHasEnglishAndKoreanTexts) {
-    const char* keys[] = {"PopupButtonOk", "PopupButtonYes", "PopupButtonNo", "ExitGameTitle", "ExitGameContext",
-                          "NotEnoughGemTitle", "NotEnoughGemContent", "AreYouSureToBuyTitle", "AreYouSureToBuyContext",
-                          "AscensionTabLockedAlertTitle", "AscensionTabLockedAlertContext",
-                          "AreYouSureToAscensionTitle", "AreYouSureToAscensionContext", "cannotUseAutoUpgradeTitle",
-                          "cannotUseAutoUpgradeContent", "AbilityInfoTitle", "AbilityInfoContext",
-                          "RerollHighAbilityTitle", "RerollHighAbilityContext", "AbilityLockedTitle",
-                          "AbilityLockedContext", "cannotLoadFrequentlyTitle", "cannotLoadFrequentlyContent",
-                          "LoadCloudComplete_Title", "LoadCloudComplete_Context", "LoadCloudFail_Title",
-                          "LoadCloudFail_Context", "cannotSaveFrequentlyTitle", "cannotSaveFrequentlyContent",
-                          "SaveCloudComplete_Title", "SaveCloudComplete_Context", "SaveCloudFailed_Title",
-                          "SaveCloudFailed_Context", "RequestUpdateTitle", "RequestUpdateContext",
-                          "SkipDirectionLockedTitle", "SkipDirectionLockedContext", "PostReviewTitle",
-                          "PostReviewContext", "SwordMaxLevelTitle", "SwordMaxLevelContext",
-                          "SkipHammerDirectionLockedTitle", "SkipHammerDirectionLockedContext",
-                          "HammerTransLockedTitle", "HammerTransLockedContext", "EventShopLockedTitle",
+    const char* keys[] = {"PopupButtonOk",
+                          "PopupButtonYes",
+                          "PopupButtonNo",
+                          "ExitGameTitle",
+                          "ExitGameContext",
+                          "NotEnoughGemTitle",
+                          "NotEnoughGemContent",
+                          "AreYouSureToBuyTitle",
+                          "AreYouSureToBuyContext",
+                          "AscensionTabLockedAlertTitle",
+                          "AscensionTabLockedAlertContext",
+                          "AreYouSureToAscensionTitle",
+                          "AreYouSureToAscensionContext",
+                          "cannotUseAutoUpgradeTitle",
+                          "cannotUseAutoUpgradeContent",
+                          "AbilityInfoTitle",
+                          "AbilityInfoContext",
+                          "RerollHighAbilityTitle",
+                          "RerollHighAbilityContext",
+                          "AbilityLockedTitle",
+                          "AbilityLockedContext",
+                          "cannotLoadFrequentlyTitle",
+                          "cannotLoadFrequentlyContent",
+                          "LoadCloudComplete_Title",
+                          "LoadCloudComplete_Context",
+                          "LoadCloudFail_Title",
+                          "LoadCloudFail_Context",
+                          "cannotSaveFrequentlyTitle",
+                          "cannotSaveFrequentlyContent",
+                          "SaveCloudComplete_Title",
+                          "SaveCloudComplete_Context",
+                          "SaveCloudFailed_Title",
+                          "SaveCloudFailed_Context",
+                          "RequestUpdateTitle",
+                          "RequestUpdateContext",
+                          "SkipDirectionLockedTitle",
+                          "SkipDirectionLockedContext",
+                          "PostReviewTitle",
+                          "PostReviewContext",
+                          "SwordMaxLevelTitle",
+                          "SwordMaxLevelContext",
+                          "SkipHammerDirectionLockedTitle",
+                          "SkipHammerDirectionLockedContext",
+                          "HammerTransLockedTitle",
+                          "HammerTransLockedContext",
+                          "EventShopLockedTitle",
                           "EventShopLockedContext"};
     for (const char* key : keys) {
         EXPECT_FALSE(Localization::GetTranslation(key, "English").empty()) << key;
@@ -263,7 +309,8 @@ struct TypedRig {
         DestroyImmediate(other->GetComponent<RecordingDialog>());
         confirm = rig.slots[kCollection]->AddComponent<ConfirmPopup>();
         confirmCancel = other->AddComponent<ConfirmCancelPopup>();
-        for (PopupObjectParent* d : {static_cast<PopupObjectParent*>(confirm), static_cast<PopupObjectParent*>(confirmCancel)}) {
+        for (PopupObjectParent* d :
+             {static_cast<PopupObjectParent*>(confirm), static_cast<PopupObjectParent*>(confirmCancel)}) {
             GameObject* title = GameObject::CreateUI("Title", d->transform());
             GameObject* body = GameObject::CreateUI("Body", d->transform());
             if (auto* c = dynamic_cast<ConfirmPopup*>(d)) {
@@ -284,7 +331,8 @@ TEST(TypedPopupsTest, ConfirmPopupShowsItsTextsAndRunsOnConfirmOnceBeforeClosing
     PopupManager& pm = *t.rig.manager;
     int confirmed = 0;
     bool openDuringCallback = false;
-    ConfirmPopupArgsContainer record{"Done", "All set.", [&] {
+    ConfirmPopupArgsContainer record{"Done", "All set.",
+                                     [&] {
                                          ++confirmed;
                                          openDuringCallback = pm.IsOpen(kCollection);
                                      },
