@@ -139,10 +139,10 @@ void BuildForgingRules(GameSceneContext& ctx) {
     gemIcon->AddComponent<Image>()->set_sprite(Resources::Load<Sprite>("Sprites/UI/IconGem"));
     gemIcon->GetComponent<Image>()->set_raycastTarget(false);
     GameObject* gemLabel = GameObject::CreateUI("Label", gems->transform());
-    gemLabel->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {30.0f, -14.0f}, {210.0f, 80.0f});
+    gemLabel->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {45.0f, -14.0f}, {190.0f, 80.0f});
     AddLabel(gemLabel, "Text", "DailyGemBonus", 40);
     GameObject* gemCount = GameObject::CreateUI("Count", gems->transform());
-    gemCount->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {30.0f, 12.0f}, {210.0f, 64.0f});
+    gemCount->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.0f}, {45.0f, 12.0f}, {190.0f, 64.0f});
     auto* bonus = gems->AddComponent<WatchAdsAndGetGemButton>();
     bonus->adsCountText = AddLabel(gemCount, "Text", nullptr, 44);
     gems->GetComponent<Button>()->onClick.AddListener(bonus, &WatchAdsAndGetGemButton::WatchAds);
