@@ -7,10 +7,10 @@
 #include <string>
 #include <system_error>
 
+#include "core/saturating.h"
 #include "core/save_file.h"
 #include "core/save_repair.h"
 #include "core/save_settings.h"
-#include "core/saturating.h"
 #include "effects/gem_ui_text.h"
 #include "forging/sword_durability_manager.h"
 #include "platform/application.h"
@@ -141,8 +141,7 @@ bool SaveManager::EncodeFlag(bool developMode, bool isEditor, bool onWindows) {
 
 bool SaveManager::EncodeFlag() {
     const bool developMode = instance != nullptr && instance->isDevelopMode;
-    return EncodeFlag(developMode, Application::isEditor(),
-                      Application::platform() == RuntimePlatform::WindowsEditor);
+    return EncodeFlag(developMode, Application::isEditor(), Application::platform() == RuntimePlatform::WindowsEditor);
 }
 
 std::filesystem::path SaveManager::SavePath() {

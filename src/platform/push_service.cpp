@@ -16,8 +16,9 @@ namespace Engine {
 namespace {
 
 bool IsToken(std::string_view text) {
-    return text.size() == DesktopPushService::kTokenBytes * 2 &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return text.size() == DesktopPushService::kTokenBytes * 2 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 }  // namespace
@@ -80,7 +81,8 @@ Task<std::optional<std::string>> DesktopPushService::GetTokenAsync() {
     if (runtime == nullptr) {
         source.SetResult(std::move(token));
     } else {
-        runtime->mainThread()->Post([source, token = std::move(token)]() mutable { source.SetResult(std::move(token)); });
+        runtime->mainThread()->Post(
+            [source, token = std::move(token)]() mutable { source.SetResult(std::move(token)); });
     }
     return source.task();
 }

@@ -138,7 +138,8 @@ TEST_F(CliFormulasTest, BadInputExitsOneAndBadUsageTwo) {
         std::string arguments = c.arguments;
         for (const auto& [tag, value] : {std::pair<std::string, std::string>{"{file}", At("state.json")},
                                          std::pair<std::string, std::string>{"{dir}", folder_}}) {
-            for (std::size_t at; (at = arguments.find(tag)) != std::string::npos;) arguments.replace(at, tag.size(), value);
+            for (std::size_t at; (at = arguments.find(tag)) != std::string::npos;)
+                arguments.replace(at, tag.size(), value);
         }
         const CliResult run = Cli(arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;

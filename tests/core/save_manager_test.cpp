@@ -151,6 +151,7 @@ TEST_F(SaveManagerTest, FirstStartWithNoFileRepairsRunsTheAttendanceAndWritesThe
     EXPECT_EQ(data.abilityList, std::vector<AbilitySlot>(6));
     EXPECT_EQ(data.abilityEffects, (std::vector<float>{1, 0, 1, 1, 1, 1, 1, 0}));
     EXPECT_EQ(data.swordMaxDurability, 1);
+    EXPECT_EQ(SaveManager::instance->weaponUiTransform, host_->Find("World/Weapon")->transform());
 
     // The attendance's save wrote the file; the grants after it are in memory only.
     const std::optional<PlayerDataClass> written = ReadBack(dir() / "save");
@@ -217,8 +218,8 @@ TEST_F(SaveManagerTest, BigBearGrantCountsTheOddRecordsFromFifteen) {
         bool initBearPoint;
         std::int32_t points;
     };
-    for (const Case c : {Case{27, true, 7}, Case{14, true, 0}, Case{0, true, 0}, Case{15, true, 1},
-                         Case{16, true, 1}, Case{13, true, 0}, Case{27, false, 0}}) {
+    for (const Case c : {Case{27, true, 7}, Case{14, true, 0}, Case{0, true, 0}, Case{15, true, 1}, Case{16, true, 1},
+                         Case{13, true, 0}, Case{27, false, 0}}) {
         SCOPED_TRACE(testing::Message() << "record " << c.record << ", initBearPoint " << c.initBearPoint);
         ResetStore();
         PlayerDataClass record;
@@ -273,7 +274,8 @@ TEST_F(SaveManagerTest, LoadRepairsDurabilityAndInfiniteMoney) {
         double expectedMoney;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Case c : {Case{0, inf, 1, 0.0}, Case{-5, 100.0, 1, 100.0}, Case{1, -inf, 1, -inf}, Case{3, 1e20, 3, 1e20}}) {
+    for (const Case c :
+         {Case{0, inf, 1, 0.0}, Case{-5, 100.0, 1, 100.0}, Case{1, -inf, 1, -inf}, Case{3, 1e20, 3, 1e20}}) {
         SCOPED_TRACE(testing::Message() << "durability " << c.durability << ", money " << c.money);
         ResetStore();
         PlayerDataClass record;
@@ -341,7 +343,8 @@ TEST_F(SaveManagerTest, WithBothFilesUnreadableANewRecordStartsAndBothAreKept) {
     SaveSettings::SetPasswordOverride("another password");
     const std::string wrongPassword = Encoded(other);
     SaveSettings::SetPasswordOverride(std::nullopt);
-    const std::string badJson = SaveTest::WrapEncoded(std::string(SaveTest::kBom) + "{\"gem\":", SaveSettings::Password());
+    const std::string badJson =
+        SaveTest::WrapEncoded(std::string(SaveTest::kBom) + "{\"gem\":", SaveSettings::Password());
 
     for (const Case& c : {Case{"garbage and a wrong password", "\x01\x02\x03", wrongPassword},
                           Case{"bad JSON in a good cipher text and garbage", badJson, "!!!!"}}) {
