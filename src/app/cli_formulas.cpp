@@ -39,7 +39,7 @@ std::string Number(T value) {
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     char buffer[64];
     const std::to_chars_result result = std::to_chars(std::begin(buffer), std::end(buffer), value);
-    return std::string(buffer, result.ptr);
+    return {buffer, result.ptr};
 }
 
 std::optional<std::string> ReadInput(const std::string& path, std::string* error) {

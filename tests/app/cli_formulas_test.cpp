@@ -123,11 +123,11 @@ TEST_F(CliFormulasTest, BadInputExitsOneAndBadUsageTwo) {
     };
     const Case cases[] = {
         {"missing file", nullptr, "formulas {dir}/absent.json", 1},
-        {"no JSON", "{\"swordLevel\":", "formulas {file}", 1},
+        {"no JSON", R"({"swordLevel":)", "formulas {file}", 1},
         {"no object", "[1,2,3]", "formulas {file}", 1},
-        {"member of the wrong type", "{\"swordLevel\":\"high\"}", "formulas {file}", 1},
-        {"level past the fragment table", "{\"swordLevel\":2000000000}", "formulas {file}", 1},
-        {"negative level", "{\"swordLevel\":-1}", "formulas {file}", 1},
+        {"member of the wrong type", R"({"swordLevel":"high"})", "formulas {file}", 1},
+        {"level past the fragment table", R"({"swordLevel":2000000000})", "formulas {file}", 1},
+        {"negative level", R"({"swordLevel":-1})", "formulas {file}", 1},
         {"no argument", nullptr, "formulas", 2},
         {"unknown option", "{}", "formulas {file} --bogus", 2},
         {"two files", "{}", "formulas {file} {file}", 2},

@@ -99,7 +99,7 @@ protected:
 
     // Starts the game scene; prepare runs first with the host's data folder, as if the
     // files had been left there by an earlier run.
-    void Start(std::function<void(const fs::path&)> prepare = {}) {
+    void Start(const std::function<void(const fs::path&)>& prepare = {}) {
         host_.reset();
         host_ = std::make_unique<GameHost>([prepare] {
             if (prepare) prepare(Application::persistentDataPath());
