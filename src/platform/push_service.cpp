@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <system_error>
 #include <utility>
 
 #include "platform/application.h"
@@ -71,6 +72,9 @@ std::optional<std::string> DesktopPushService::LoadOrCreateToken() const {
         Log::Warning("No push token: cannot keep it in {}: {}", path, written.error);
         return std::nullopt;
     }
+    // Only this user's processes have any business with the device's registration.
+    std::error_code ec;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     return token;
 }
 

@@ -491,6 +491,8 @@ TEST(DesktopPushService, MakesOneTokenAndKeepsIt) {
     EXPECT_EQ(token.size(), 64u);
     EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos);
 
+    EXPECT_EQ(fs::status(folder / DesktopPushService::kFileName).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(DesktopPushService(folder.path()).LoadOrCreateToken(), token);
     SaveTest::TempFolder other;
     EXPECT_NE(DesktopPushService(other.path()).LoadOrCreateToken(), token);
