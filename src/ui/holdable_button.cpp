@@ -1,0 +1,96 @@
+#include "ui/holdable_button.h"
+
+#include <utility>
+
+#include "platform/button.h"
+#include "platform/event_trigger.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace Brannoc::Reflection::UI {
+namespace {
+
+// Runs a copy, so that a callback that replaces itself through SetActions finishes safely.
+void Run(const std::function<void()>& callback) {
+    if (!callback) return;
+    std::function<void()> running = callback;
+    running();
+}
+
+}  // namespace
+
+void HoldableButton::SetActions(std::function<void()> pointerDownCallback, std::function<void()> pointerUpCallback,
+                                std::function<void()> pointerHoldCallback) {
+    onPointerDownAction = std::move(pointerDownCallback);
+    onPointerUpAction = std::move(pointerUpCallback);
+    onPointerHoldAction = std::move(pointerHoldCallback);
+}
+
+void HoldableButton::Awake() {
+    upgradeButton = GetComponent<Engine::Button>();
+    trigger = GetComponent<Engine::EventTrigger>();
+    if (!upgradeButton) Engine::Log::Warning("HoldableButton on {} has no button", gameObject()->name());
+    if (!trigger) {
+        Engine::Log::Error("HoldableButton on {} has no event trigger; it cannot be pressed", gameObject()->name());
+        return;
+    }
+    trigger->onPointerDown.AddListener(this, &HoldableButton::_OnTriggerDown);
+    trigger->onPointerUp.AddListener(this, &HoldableButton::_OnTriggerUp);
+    trigger->onPointerExit.AddListener(this, &HoldableButton::_OnTriggerUp);
+}
+
+void HoldableButton::OnDisable() {
+    // The engine has stopped the repeats; a control switched off mid-press never gets its
+    // release, so the press is forgotten rather than reported late.
+    holdRequestHandle = {};
+    isSelected = false;
+    isHolding = false;
+    _pressReceived = false;
+}
+
+bool HoldableButton::_AcceptsPresses() const {
+    const Engine::Button* button = upgradeButton.get();
+    return button == nullptr || button->IsInteractable();
+}
+
+void HoldableButton::_OnTriggerDown(const Engine::PointerEventData& /*event*/) { PointerDown(); }
+
+void HoldableButton::_OnTriggerUp(const Engine::PointerEventData& /*event*/) { PointerUp(); }
+
+void HoldableButton::PointerDown() {
+    _pressReceived = true;
+    if (!_AcceptsPresses()) return;
+    isSelected = true;
+    isHolding = true;
+    holdTime = holdTimeSetting;
+    StopRoutine(holdRequestHandle);
+    Run(onPointerDownAction);
+    // The down action may have released the press or switched the control off.
+    if (!isHolding || !isActiveAndEnabled()) return;
+    holdRequestHandle = StartRoutine(_HoldRoutine());
+}
+
+void HoldableButton::PointerUp() {
+    StopRoutine(holdRequestHandle);
+    // The state is settled before any callback runs, so a callback that presses or
+    // releases again starts from idle.
+    const bool reportRelease = std::exchange(isSelected, false);
+    const bool endsPress = std::exchange(_pressReceived, false);
+    isHolding = false;
+    if (reportRelease) Run(onPointerUpAction);
+    if (endsPress && !_AcceptsPresses()) {
+        if (Engine::Button* button = upgradeButton.get()) button->onClick.Invoke();
+    }
+}
+
+void HoldableButton::CancelHold() { isSelected = false; }
+
+Engine::Routine HoldableButton::_HoldRoutine() {
+    while (isHolding) {
+        Run(onPointerHoldAction);
+        co_await Engine::WaitForSecondsRealtime{holdTime};
+        holdTime = holdTime * holdTimeMultiplierSetting;
+    }
+}
+
+}  // namespace Brannoc::Reflection::UI
