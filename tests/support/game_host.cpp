@@ -42,6 +42,8 @@ GameHost::GameHost(std::function<void()> build, unsigned seed) : dataDir_(MakeTe
     clock_ = clock.get();
     runtime_ = std::make_unique<Runtime>(std::move(clock));
     Application::SetPersistentDataPath(dataDir_);
+    // State files (the log, the desktop push token) go to the test's folder, not the user's.
+    setenv("XDG_STATE_HOME", (dataDir_ / "state").c_str(), 1);
     Random::InitState(seed);
     if (build) {
         runtime_->RegisterScene("Test", std::move(build));
