@@ -12,6 +12,8 @@ using SceneBuilder = std::function<void(GameSceneContext&)>;
 const std::vector<SceneBuilder>& SceneBuilders();
 
 // The builders, one file each.
-void BuildForgingRules(GameSceneContext& ctx);  // durability manager, blacksmith, weapon, hearts
-void BuildSaveStore(GameSceneContext& ctx);     // the save store (after the durability manager)
-void BuildPopups(GameSceneContext& ctx);        // popup manager and the dialogs in their slots
+void BuildForgingRules(GameSceneContext& ctx);      // durability manager, blacksmith, weapon, hearts
+void BuildCurrencyCounters(GameSceneContext& ctx);  // the four counters and their coin effects
+void BuildSaveStore(GameSceneContext& ctx);         // the save store (after the durability manager)
+void BuildUpgradeInput(GameSceneContext& ctx);      // hammer button, gauge, skip switch, auto upgrade
+void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
