@@ -1,0 +1,60 @@
+#include "assist/bgm_manager.h"
+
+#include "assist/sound_manager.h"
+#include "assist/wait_for_second_pooler.h"
+#include "platform/game_object.h"
+
+using Brannoc::Assist::SoundManager;
+
+namespace Kestrun::Assist {
+
+BGMManager* BGMManager::instance = nullptr;
+
+void BGMManager::Awake() {
+    if (instance != nullptr && instance != this) {
+        Engine::DestroyImmediate(gameObject());
+        return;
+    }
+    instance = this;
+    Engine::DontDestroyOnLoad(gameObject());
+}
+
+void BGMManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void BGMManager::PlayBGM(std::string_view clipPath, float time, float volume) {
+    if (clipPath == prevClipPath) {
+        if (bgmTransitionHandle.IsRunning()) {
+            transitionVolume_ = volume;
+        } else if (SoundManager::instance != nullptr) {
+            SoundManager::instance->SetVolumeByGroup(kGroup, volume, kFadeSeconds);
+        }
+        return;
+    }
+    prevClipPath = std::string(clipPath);
+    StopRoutine(bgmTransitionHandle);
+    transitionVolume_ = volume;
+    if (!isActiveAndEnabled()) return;
+    bgmTransitionHandle = StartRoutine(BGMTransitionRoutine(prevClipPath, time));
+}
+
+Engine::Routine BGMManager::BGMTransitionRoutine(std::string clipPath, float time) {
+    BGMManager* self = instance;
+    if (SoundManager::instance == nullptr || self == nullptr) co_return;
+    if (self->isInit) {
+        SoundManager::instance->SetVolumeByGroup(kGroup, 0.0f, kFadeSeconds);
+        co_await Brannoc::Assist::WaitForSecondPooler::GetWaitForRealSeconds(kFadeSeconds);
+        if (SoundManager::instance == nullptr || instance == nullptr) co_return;
+        SoundManager::instance->StopByGroup(kGroup);
+    } else {
+        // The first music of the run: nothing plays yet, so it only has to start silent.
+        SoundManager::instance->SetVolumeByGroup(kGroup, 0.0f, 0.0f);
+    }
+    instance->isInit = true;
+    SoundManager::instance->Play(clipPath, true, false, time, kGroup);
+    SoundManager::instance->SetVolumeByGroup(kGroup, instance->transitionVolume_, kFadeSeconds);
+    instance->bgmTransitionHandle = {};
+}
+
+}  // namespace Kestrun::Assist
