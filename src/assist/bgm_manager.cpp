@@ -32,10 +32,11 @@ void BGMManager::PlayBGM(std::string_view clipPath, float time, float volume) {
         }
         return;
     }
+    // An inactive manager cannot run the transition; it must not take the clip as playing.
+    if (!isActiveAndEnabled()) return;
     prevClipPath = std::string(clipPath);
     StopRoutine(bgmTransitionHandle);
     transitionVolume_ = volume;
-    if (!isActiveAndEnabled()) return;
     bgmTransitionHandle = StartRoutine(BGMTransitionRoutine(prevClipPath, time));
 }
 
