@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "app/cli_format_unit.h"
 #include "app/cli_formulas.h"
 #include "app/cli_save_commands.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     AddSaveCommands(app, &exitCode);
     AddFormulasCommand(app, &exitCode);
+    AddFormatUnitCommand(app, &exitCode);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
