@@ -1,8 +1,10 @@
 #include "scene/scene_builders.h"
 
+#include "scene/sound_builder.h"
+
 const std::vector<SceneBuilder>& SceneBuilders() {
     static const std::vector<SceneBuilder> builders = {
-        BuildForgingRules, BuildCurrencyCounters, BuildSaveStore, BuildUpgradeInput, BuildPopups,
+        BuildSound, BuildForgingRules, BuildCurrencyCounters, BuildSaveStore, BuildUpgradeInput, BuildPopups,
     };
     return builders;
 }

@@ -86,7 +86,11 @@ TEST_F(FerrowinCliTest, PasswordFromTheCommandLineOrTheEnvironment) {
     EXPECT_EQ(Cli("save decode " + At("save"), "FERROWIN_SAVE_PASSWORD=secret").exitCode, 0);
     const CliRun wrong = Cli("save decode " + At("save"));
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_NE(wrong.err.find("bad padding"), std::string::npos) << wrong.err;
+    // A wrong key usually breaks the padding; about one time in 256 the padding happens to
+    // look valid and the decrypted text is then not Base64.
+    EXPECT_TRUE(wrong.err.find("bad padding") != std::string::npos ||
+                wrong.err.find("not Base64") != std::string::npos)
+        << wrong.err;
     EXPECT_EQ(wrong.out, "");
 }
 

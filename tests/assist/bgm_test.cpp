@@ -247,16 +247,10 @@ protected:
         Engine::Resources::Clear(true);
         std::filesystem::remove_all(assets);
     }
-    static void Build() {
-        GameScene::Build();
-        GameSceneContext ctx;
-        ctx.world = Engine::Runtime::instance()->Find("World")->transform();
-        BuildSound(ctx);
-    }
 };
 
 TEST_F(SoundBuilderTest, TheGameSceneFadesItsMusicIn) {
-    GameHost host(Build);
+    GameHost host(GameScene::Build);
     auto* sound = Brannoc::Assist::SoundManager::instance;
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(BGMManager::instance, nullptr);
