@@ -4,8 +4,10 @@
 #include <any>
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "assist/global_event_module.h"
+#include "assist/sound_manager.h"
 #include "assist/global_event_module_event_names.h"
 #include "assist/wait_for_second_pooler.h"
 #include "core/player_data_class.h"
@@ -17,6 +19,7 @@
 #include "forging/sword_manager.h"
 #include "forging/upgrade_button.h"
 #include "forging/upgrade_tab_manager.h"
+#include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "ui/popup_manager.h"
@@ -32,13 +35,30 @@ using Brannoc::Assist::WaitForSecondPooler;
 
 CharacterManager* CharacterManager::instance = nullptr;
 
-void CharacterManager::Awake() { instance = this; }
+void CharacterManager::Awake() {
+    instance = this;
+    if (Animator* states = animator.get()) {
+        states->RegisterEventHandler("HammeringEvent", [this] { HammeringEvent(); }, this);
+        states->RegisterEventHandler("PlayHammeringHitEvent", [this] { PlayHammeringHitEvent(); }, this);
+    }
+    PlayIdle();
+}
 
 void CharacterManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
 namespace {
+
+// The hammer button and its gauge come back for the next attempt.
+void ShowUisForUpgrade() {
+    if (UpgradeButton::instance) UpgradeButton::instance->ShowUisForUpgrade();
+}
+
+void PlaySound(std::string_view clipPath) {
+    using Brannoc::Assist::SoundManager;
+    if (SoundManager::instance) SoundManager::instance->Play(clipPath, false, false, 0.0f, "SFX");
+}
 
 void RefreshWeapon() {
     if (SwordManager::instance) SwordManager::instance->UpdateSprite();
@@ -57,7 +77,12 @@ Routine CharacterManager::TryUpgradeSword() {
     PlayerDataClass& data = SaveManager::data;
 
     const float percent = UpgradeButton::GetUpgradePercent();
-    UpgradeButton::graphPercent = 0.0f;  // the charge returns to 0 for the next press
+    // The charge returns to 0 for the next press.
+    if (UpgradeButton::instance) {
+        UpgradeButton::instance->ResetGraph();
+    } else {
+        UpgradeButton::graphPercent = 0.0f;
+    }
 
     // The sure levels below the record; the last of them is left to the roll.
     std::int32_t sureLevels = 0;
@@ -76,6 +101,7 @@ Routine CharacterManager::TryUpgradeSword() {
 
     const float roll = Random::Range(0.0f, 100.0f);
     if (roll < percent) {
+        ShowUisForUpgrade();
         data.swordLevel += 1;
         if (data.highestSwordLevel < data.swordLevel) data.highestSwordLevel = data.swordLevel;
         if (data.preservedHighestSwordLevel < data.swordLevel) {
@@ -90,7 +116,12 @@ Routine CharacterManager::TryUpgradeSword() {
             if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->PlayConsumeDurabilityMotion();
         }
         // At or below zero: a damaged record holding 0 would otherwise never break again.
-        if (data.swordDurability <= 0) StartRoutine(WeaponBreak());
+        // A break keeps the button hidden until it shows it.
+        if (data.swordDurability <= 0) {
+            StartRoutine(WeaponBreak());
+        } else {
+            ShowUisForUpgrade();
+        }
     }
 
     RefreshWeapon();
@@ -130,6 +161,7 @@ Routine CharacterManager::WeaponBreak() {
 
     co_await WaitForSecondPooler::GetWaitForRealSeconds(1.0f);
 
+    ShowUisForUpgrade();
     if (data.canWatchRewardAndRevive) {
         if (PopupManager::instance) {
             PopupManager::instance->Popup(GameScenePopupIndex::RestoreWeapon_Popup, std::any(preservedSwordLevel),
@@ -159,4 +191,52 @@ void CharacterManager::StopStopRecordingRoutine() {
 Routine CharacterManager::StopRecording() {
     co_await WaitForSecondPooler::GetWaitForRealSeconds(0.5f);
     stopRecordingHandle = {};
+}
+
+// --- The hammering ----------------------------------------------------------------------
+
+void CharacterManager::PlayIdle() {
+    if (Animator* states = animator.get()) states->Play("PlayerIdle");
+}
+
+void CharacterManager::PlayCharging() {
+    if (Animator* states = animator.get()) states->Play("PlayerCharging");
+}
+
+void CharacterManager::PlayHammering(bool isPerfect) {
+    isPerfectHit = isPerfect;
+    hammeringCount = 0;
+    const PlayerDataClass& data = SaveManager::data;
+    Animator* states = animator.get();
+    if (data.skipDirection && data.swordLevel < data.preservedHighestSwordLevel) {
+        // Below the record the skip switch leaves a single blow.
+        hammeringCount = 2;
+        if (states) states->Play("PlayerHammeringToIdle");
+    } else if (states) {
+        states->Play("PlayerHammering");
+    }
+    if (states == nullptr) {
+        // Without the clips nothing would ever end the swing: the attempt runs at once.
+        Log::Warning("The blacksmith has no animator: the attempt runs without a swing");
+        hammeringCount = 3;
+        StartRoutine(TryUpgradeSword());
+    }
+}
+
+void CharacterManager::HammeringEvent() {
+    hammeringCount += 1;
+    if (hammeringCount == 1) {
+        if (Animator* states = animator.get()) states->Play("PlayerHammering");
+    } else if (hammeringCount == 2) {
+        if (Animator* states = animator.get()) states->Play("PlayerHammeringToIdle");
+    } else {
+        StartRoutine(TryUpgradeSword());
+        PlayIdle();
+    }
+}
+
+void CharacterManager::PlayHammeringHitEvent() {
+    PlaySound("Sounds/SFX/NormalHammering");
+    // The hit effects join here with the forging screen's effects.
+    if (isPerfectHit) PlaySound("Sounds/SFX/PerfectHammering");
 }

@@ -3,9 +3,25 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assist/sound_manager.h"
+#include "assist/wait_for_second_pooler.h"
+#include "core/env_var.h"
 #include "core/player_data_class.h"
 #include "core/save_manager.h"
+#include "forging/auto_upgrade_button.h"
+#include "forging/character_manager.h"
 #include "forging/formula_terms.h"
+#include "forging/restore_weapon_popup.h"
+#include "forging/upgrade_tab_manager.h"
+#include "platform/application.h"
+#include "platform/log.h"
+#include "platform/button.h"
+#include "platform/game_object.h"
+#include "platform/time.h"
+#include "platform/transform.h"
+#include "ui/popup_manager.h"
+#include "ui/pressed_image_button.h"
+#include "ui/standard_popups.h"
 #include "progression/hammer_trans_tab.h"
 #include "progression/upgrade_hammer_tab.h"
 
@@ -90,3 +106,162 @@ float UpgradeButton::GetUpgradePercent(float chargingPercent) {
 }
 
 float UpgradeButton::GetUpgradePercent() { return GetUpgradePercent(SaveManager::data, graphPercent); }
+
+// --- The button and its gauge ---------------------------------------------------------
+//
+// The charging and perfect effects, the camera's record zoom, the money counter's spending
+// effect and the clip recorder belong to the forging screen's effects and later systems;
+// their calls join here through those components' instances as they are added.
+
+namespace {
+
+// The second of darkness before a perfect swing, run on the blacksmith so that it
+// outlives the hidden button.
+Engine::Routine PerfectCharging() {
+    co_await Brannoc::Assist::WaitForSecondPooler::GetWaitForRealSeconds(1.0f);
+    if (UpgradeButton::instance) UpgradeButton::instance->ZoomInIfHighestSwordLevel();
+    if (CharacterManager::instance) CharacterManager::instance->PlayHammering(true);
+}
+
+}  // namespace
+
+void UpgradeButton::Awake() {
+    instance = this;
+    if (auto* picture = GetComponent<PressedImageButton>()) {
+        picture->onPressed = [this] { OnPressed(); };
+        picture->onUnpressed = [this] { OnUnPressed(); };
+    }
+    ResetGraph();
+}
+
+void UpgradeButton::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UpgradeButton::ResetGraph() {
+    SetGraphScale(0.0f);
+    graphPercent = 0.0f;
+}
+
+void UpgradeButton::SetGraphScale(float x) {
+    if (Engine::Transform* bar = graphImage.get()) bar->set_localScale({x, 1.0f, 1.0f});
+}
+
+void UpgradeButton::FixedUpdate() {
+    const PlayerDataClass& data = SaveManager::data;
+    Engine::Button* button = targetButton.get();
+    if (button != nullptr) button->set_interactable(data.money >= UpgradeTabManager::GetCostSwordPrice());
+
+    // The release hides this object until the attempt ends, and a hidden component gets no
+    // fixed steps: auto mode presses again at the first step after the button is back. A
+    // charge held by the player is left alone.
+    if (AutoUpgradeButton::useAutoUpgrade && gameObject()->activeSelf() && button != nullptr &&
+        button->interactable() && !RestoreWeapon_Popup::isPopupOn && !graphHandle) {
+        TryingAutoUpgrade();
+    }
+}
+
+void UpgradeButton::TryingAutoUpgrade() {
+    OnPressed();
+    OnUnPressed();
+}
+
+void UpgradeButton::OnPressed() {
+    // A second press while charging, or a press that reaches the hidden button during an
+    // attempt (the hold key, auto mode), would start a second gauge or pay twice.
+    if (graphHandle || !gameObject()->activeInHierarchy()) return;
+
+    PlayerDataClass& data = SaveManager::data;
+    if (data.swordLevel >= EnvVar::swordCount) {
+        if (PopupManager::instance) {
+            PopupManager::instance->Popup(GameScenePopupIndex::Alert_Popup,
+                                          PopupTermList{"SwordMaxLevelTitle", "SwordMaxLevelContext"});
+        }
+        return;
+    }
+    const double price = UpgradeTabManager::GetCostSwordPrice();
+    if (data.money < price) return;
+
+    // No save here: the attempt saves when it ends.
+    data.money = data.money - price;
+
+    graphPercent = 0.0f;
+    if (CharacterManager::instance) CharacterManager::instance->PlayCharging();
+
+    realGraphPercentDelta = graphPercentDelta;
+    graphHandle = StartRoutine(GraphRoutine());
+}
+
+Engine::Routine UpgradeButton::GraphRoutine() {
+    SetGraphScale(0.0f);
+    co_await Engine::NextFrame{};
+    while (true) {
+        graphPercent = graphPercent + realGraphPercentDelta * Engine::Time::deltaTime() * 60.0f;
+        SetGraphScale(std::clamp(graphPercent / 100.0f, 0.0f, 1.0f));
+        // Exactly 100 only in the frame a rising sweep reaches the top: the perfect window.
+        if (graphPercent >= 100.0f) {
+            graphPercent = 100.0f;
+            realGraphPercentDelta = -graphPercentDelta;
+        } else if (graphPercent <= 0.0f) {
+            graphPercent = 0.0f;
+            realGraphPercentDelta = graphPercentDelta;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+void UpgradeButton::OnUnPressed() {
+    // As a click would, so that a refused press can still answer.
+    if (Engine::Button* button = targetButton.get()) button->onClick.Invoke();
+    if (!graphHandle) return;
+
+    const PlayerDataClass& data = SaveManager::data;
+    if (IsCostumeOwned(data, 3)) graphPercent = 100.0f;
+
+    HideUisForUpgrade();
+    StopRoutine(graphHandle);
+    graphHandle = {};
+
+    if (debugPerfect && Engine::Application::isEditor() &&
+        Engine::Application::platform() == Engine::RuntimePlatform::WindowsEditor) {
+        graphPercent = 100.0f;
+    }
+
+    if (graphPercent >= 100.0f) {
+        if (!data.skipDirection) {
+            PerfectChargingEffect();
+            return;
+        }
+        ZoomInIfHighestSwordLevel();
+        if (CharacterManager::instance) CharacterManager::instance->PlayHammering(true);
+        return;
+    }
+    ZoomInIfHighestSwordLevel();
+    if (CharacterManager::instance) CharacterManager::instance->PlayHammering(false);
+}
+
+void UpgradeButton::ZoomInIfHighestSwordLevel() {
+    const PlayerDataClass& data = SaveManager::data;
+    if (data.swordLevel != data.preservedHighestSwordLevel) return;
+    // The camera's record zoom joins here with the camera manager.
+}
+
+void UpgradeButton::PerfectChargingEffect() {
+    using Brannoc::Assist::SoundManager;
+    if (SoundManager::instance) SoundManager::instance->Play("Sounds/SFX/PerfectHit", false, false, 0.5f, "SFX");
+    if (CharacterManager::instance) {
+        CharacterManager::instance->StartRoutine(PerfectCharging());
+    } else {
+        Engine::Log::Warning("No blacksmith: the perfect release has nobody to swing");
+    }
+}
+
+void UpgradeButton::HideUisForUpgrade() {
+    gameObject()->SetActive(false);
+    if (Engine::GameObject* graph = graphRootObject.get()) graph->SetActive(false);
+}
+
+void UpgradeButton::ShowUisForUpgrade() {
+    gameObject()->SetActive(true);
+    if (Engine::GameObject* graph = graphRootObject.get()) graph->SetActive(true);
+}

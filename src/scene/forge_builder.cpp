@@ -119,7 +119,7 @@ void BuildForgingRules(GameSceneContext& ctx) {
     // The blacksmith, beside the anvil below the weapon.
     GameObject* character = GameObject::Create("Character", ctx.world);
     character->transform()->set_localPosition({0.0f, -2.6f, 0.0f});
-    AddSprite(character, "Sprites/Characters/0/body", 5);
+    // Its pictures (body, head, arm and hammer) are put together with its swing.
     character->AddComponent<CharacterManager>();
 
     // The forging screen's buttons of these rules.

@@ -1,3 +1,188 @@
-#include "scene/scene_builders.h"
+#include <memory>
 
-void BuildUpgradeInput(GameSceneContext&) {}
+#include "forging/auto_upgrade_button.h"
+#include "forging/blacksmith_animations.h"
+#include "forging/character_manager.h"
+#include "forging/skip_direction_toggle_lock.h"
+#include "forging/upgrade_button.h"
+#include "platform/animator.h"
+#include "platform/button.h"
+#include "platform/event_system.h"
+#include "platform/event_trigger.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/localized_text.h"
+#include "platform/rect_transform.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/sprite_renderer.h"
+#include "platform/text.h"
+#include "platform/toggle.h"
+#include "platform/transform.h"
+#include "scene/scene_builders.h"
+#include "ui/pressed_image_button.h"
+
+using namespace Engine;
+
+namespace {
+
+constexpr Color kLabelColor{0.97f, 0.94f, 0.88f, 1.0f};
+constexpr Color kEdge{0.0f, 0.0f, 0.0f, 0.7f};
+
+// The pictures' joint points, in pixels from the top-left corner, and their sizes; the
+// pictures are drawn at 100 pixels per unit about their centres.
+constexpr Vector2 kBodySize{192, 224};
+constexpr Vector2 kBodyNeck{100, 30};
+constexpr Vector2 kBodyShoulder{128, 70};
+constexpr Vector2 kHeadSize{164, 164};
+constexpr Vector2 kHeadNeck{80, 142};
+constexpr Vector2 kArmSize{96, 176};
+constexpr Vector2 kArmShoulder{48, 26};
+constexpr Vector2 kArmHand{48, 146};
+constexpr Vector2 kHammerSize{256, 256};
+constexpr Vector2 kHammerGrip{128, 196};
+constexpr float kPixelsPerUnit = 100.0f;
+
+// Where a picture's point lies from the picture's centre, in world units (y up).
+Vector3 FromCentre(Vector2 size, Vector2 point) {
+    return {(point.x - size.x * 0.5f) / kPixelsPerUnit, (size.y * 0.5f - point.y) / kPixelsPerUnit, 0.0f};
+}
+
+Vector3 Minus(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+SpriteRenderer* AddSprite(GameObject* go, const char* path, int order) {
+    auto* renderer = go->AddComponent<SpriteRenderer>();
+    renderer->set_sprite(Resources::Load<Sprite>(path));
+    renderer->set_sortingOrder(order);
+    return renderer;
+}
+
+// The blacksmith put together at the pictures' joints: the body at the character's
+// origin, the head on the neck, the arm hung from the shoulder (its object is the
+// shoulder, so turning it swings the arm) and the hammer's grip in the hand.
+void BuildBlacksmith(Transform* character) {
+    GameObject* body = GameObject::Create("body", character);
+    AddSprite(body, "Sprites/Characters/0/body", 5);
+
+    GameObject* head = GameObject::Create("head", character);
+    head->transform()->set_localPosition(Minus(FromCentre(kBodySize, kBodyNeck), FromCentre(kHeadSize, kHeadNeck)));
+    AddSprite(head, "Sprites/Characters/0/head", 6);
+
+    GameObject* arm = GameObject::Create("leftArm", character);
+    arm->transform()->set_localPosition(FromCentre(kBodySize, kBodyShoulder));
+    GameObject* armPicture = GameObject::Create("picture", arm->transform());
+    armPicture->transform()->set_localPosition(Minus(Vector3{}, FromCentre(kArmSize, kArmShoulder)));
+    AddSprite(armPicture, "Sprites/Characters/0/leftArm", 8);
+
+    // Held across the hand, head forward, so that it comes down head first.
+    GameObject* hammer = GameObject::Create("hammer", arm->transform());
+    hammer->transform()->set_localPosition(Minus(FromCentre(kArmSize, kArmHand), FromCentre(kArmSize, kArmShoulder)));
+    hammer->transform()->set_localEulerAngles({0.0f, 0.0f, -90.0f});
+    GameObject* hammerPicture = GameObject::Create("picture", hammer->transform());
+    hammerPicture->transform()->set_localPosition(Minus(Vector3{}, FromCentre(kHammerSize, kHammerGrip)));
+    AddSprite(hammerPicture, "Sprites/Hammer/0", 7);
+}
+
+Image* AddImage(GameObject* go, const char* sprite) {
+    auto* image = go->AddComponent<Image>();
+    image->set_sprite(Resources::Load<Sprite>(sprite));
+    return image;
+}
+
+Text* AddLabel(Transform* parent, const char* name, const char* term, int size, Vector2 anchor, Vector2 position,
+               Vector2 box) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->Place(anchor, {0.5f, 0.5f}, position, box);
+    auto* text = go->AddComponent<Text>();
+    text->set_fontSize(size);
+    text->set_color(kLabelColor);
+    text->set_alignment(TextAnchor::MiddleCenter);
+    text->set_bestFit(true);
+    text->set_bestFitMinSize(size / 2);
+    text->SetOutline(kEdge, 2.0f);
+    text->set_raycastTarget(false);
+    if (term != nullptr) go->AddComponent<LocalizedText>()->SetTerm(term);
+    return text;
+}
+
+GameObject* AddIcon(Transform* parent, const char* name, const char* sprite, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->Place(anchor, {0.5f, 0.5f}, position, size);
+    AddImage(go, sprite)->set_raycastTarget(false);
+    return go;
+}
+
+}  // namespace
+
+void BuildUpgradeInput(GameSceneContext& ctx) {
+    Transform* screen = ctx.canvas->Find("ForgeScreen");
+    if (screen == nullptr) {
+        GameObject* created = GameObject::CreateUI("ForgeScreen", ctx.canvas);
+        created->rectTransform()->Stretch();
+        screen = created->transform();
+    }
+
+    // The gauge above the hammer button: a frame and the fill growing from its left end.
+    GameObject* gauge = GameObject::CreateUI("Gauge", screen);
+    gauge->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 690.0f}, {620.0f, 64.0f});
+    AddImage(gauge, "Sprites/UI/GaugeFrame")->type = Image::Type::Sliced;
+    GameObject* fill = GameObject::CreateUI("Fill", gauge->transform());
+    fill->rectTransform()->Stretch(10.0f, 10.0f, 10.0f, 10.0f);
+    fill->rectTransform()->set_pivot({0.0f, 0.5f});
+    AddImage(fill, "Sprites/UI/GaugeFill")->set_raycastTarget(false);
+
+    // The big round hammer button, lower middle.
+    GameObject* hammer = GameObject::CreateUI("UpgradeButton", screen);
+    hammer->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 440.0f}, {380.0f, 380.0f});
+    AddImage(hammer, "Sprites/UI/HammerButton");
+    auto* button = hammer->AddComponent<Button>();
+    auto* trigger = hammer->AddComponent<EventTrigger>();
+    auto* picture = hammer->AddComponent<PressedImageButton>();
+    picture->unpressedSprite = Resources::Load<Sprite>("Sprites/UI/HammerButton");
+    picture->pressedSprite = Resources::Load<Sprite>("Sprites/UI/HammerButtonPressed");
+    picture->BindPointerTriggers(*trigger);
+    auto* upgrade = hammer->AddComponent<UpgradeButton>();
+    upgrade->targetButton = button;
+    upgrade->graphImage = fill->transform();
+    upgrade->graphRootObject = gauge;
+
+    // The skip switch, left of the hammer button, with its caption.
+    GameObject* skip = GameObject::CreateUI("SkipDirectionToggle", screen);
+    skip->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {-340.0f, 440.0f}, {192.0f, 96.0f});
+    AddImage(skip, "Sprites/UI/ToggleOff");
+    GameObject* on = AddIcon(skip->transform(), "On", "Sprites/UI/ToggleOn", {0.5f, 0.5f}, {0.0f, 0.0f},
+                             {192.0f, 96.0f});
+    auto* toggle = skip->AddComponent<Toggle>();
+    toggle->set_graphic(on->GetComponent<Image>());
+    AddIcon(skip->transform(), "Icon", "Sprites/UI/IconSkip", {0.5f, 1.0f}, {0.0f, 56.0f}, {80.0f, 80.0f});
+    AddLabel(skip->transform(), "Label", "SkipDirection", 36, {0.5f, 0.0f}, {0.0f, -34.0f}, {240.0f, 56.0f});
+    skip->AddComponent<SkipDirectionToggleLock>()->toggle = toggle;
+
+    // The auto button, right of the hammer button: a lock over it until costume 9.
+    GameObject* autoObject = GameObject::CreateUI("AutoUpgradeButton", screen);
+    autoObject->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {340.0f, 440.0f}, {150.0f, 150.0f});
+    Image* autoImage = AddImage(autoObject, "Sprites/UI/ButtonSmall");
+    auto* autoButton = autoObject->AddComponent<Button>();
+    AddIcon(autoObject->transform(), "Icon", "Sprites/UI/IconAuto", {0.5f, 0.5f}, {0.0f, 8.0f}, {96.0f, 96.0f});
+    Text* status = AddLabel(autoObject->transform(), "Status", nullptr, 40, {0.5f, 0.0f}, {0.0f, -34.0f},
+                            {200.0f, 56.0f});
+    GameObject* lock = AddIcon(autoObject->transform(), "Lock", "Sprites/UI/IconLock", {1.0f, 1.0f}, {-20.0f, -20.0f},
+                               {72.0f, 72.0f});
+    auto* autoUpgrade = autoObject->AddComponent<AutoUpgradeButton>();
+    autoUpgrade->buttonImage = autoImage;
+    autoUpgrade->lockedImage = lock->GetComponent<Image>();
+    autoUpgrade->onOffStatusText = status;
+    autoButton->onClick.AddListener(autoUpgrade, &AutoUpgradeButton::TurnOnOffAutoUpgrade);
+
+    // The blacksmith's swing.
+    if (Transform* character = ctx.world->Find("Character")) {
+        BuildBlacksmith(character);
+        auto* animator = character->gameObject()->AddComponent<Animator>();
+        BlacksmithAnimations::AddStates(*animator);
+        if (auto* manager = character->gameObject()->GetComponent<CharacterManager>()) manager->animator = animator;
+    }
+
+    // Space holds the hammer button where there is a keyboard.
+    if (EventSystem* events = EventSystem::current()) events->SetHoldKeyTarget(hammer);
+}
