@@ -1,5 +1,6 @@
 #include "ui/two_way_popup.h"
 
+#include "assist/sound_manager.h"
 #include "platform/localized_text.h"
 #include "ui/popup_manager.h"
 #include "ui/standard_popups.h"
@@ -26,7 +27,6 @@ void TwoWay_Popup::Cancel() {
 }
 
 void TwoWay_Popup::HidePopup() {
-    // The close sound ("Sounds/SFX/pop", group "SFX") is played here by the sound manager
-    // once the game has one.
+    if (auto* sound = Brannoc::Assist::SoundManager::instance) sound->Play("Sounds/SFX/pop", false, true, 0.0f, "SFX");
     if (PopupManager::instance) PopupManager::instance->HidePopup(GameScenePopupIndex::TwoWay_Popup, true);
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "assist/sound_manager.h"
 #include "platform/event_system.h"
 #include "platform/localization.h"
 #include "platform/localized_text.h"
@@ -50,6 +51,15 @@ protected:
     GameObject* twoWay() { return host.Find("Canvas/Popups/TwoWay_Popup"); }
     static std::string Shown(const Ref<LocalizedText>& text) { return text->GetComponent<Text>()->text(); }
     static Vector2 Size(GameObject* dialog) { return dialog->rectTransform()->sizeDelta(); }
+    // The close sound's sources, each with its group.
+    static std::vector<std::string> PopSounds() {
+        std::vector<std::string> groups;
+        const auto& playing = Brannoc::Assist::SoundManager::instance->audioSourcesInPlaying;
+        if (auto it = playing.find("Sounds/SFX/pop"); it != playing.end()) {
+            for (const auto& [id, setting] : it->second) groups.push_back(setting->GetGroup());
+        }
+        return groups;
+    }
 };
 
 TEST_F(GameScenePopupsTest, DialogsWaitHiddenInTheirSlotsWithTextsAndButtons) {
@@ -128,7 +138,10 @@ TEST_F(GameScenePopupsTest, AlertButtonClosesTheAlert) {
     pm().Popup(GameScenePopupIndex::Alert_Popup, PopupTermList{"NotEnoughGemTitle", "NotEnoughGemContent"});
     host.StepSeconds(0.4);
     EXPECT_TRUE(host.Find("Canvas/Popups/Shade")->activeSelf());
+    ASSERT_NE(Brannoc::Assist::SoundManager::instance, nullptr);
+    EXPECT_TRUE(PopSounds().empty());
     host.Press("Canvas/Popups/Alert_Popup/OkButton");
+    EXPECT_EQ(PopSounds(), std::vector<std::string>{"SFX"}) << "the close sound";
     EXPECT_FALSE(pm().IsOpen(GameScenePopupIndex::Alert_Popup));
     EXPECT_FALSE(host.Find("Canvas/Popups/Shade")->activeSelf());
     host.StepSeconds(0.4);
@@ -137,17 +150,25 @@ TEST_F(GameScenePopupsTest, AlertButtonClosesTheAlert) {
 
 TEST_F(GameScenePopupsTest, YesRunsTheConfirmCallbackOnceThenTheQuestionShrinksAway) {
     int confirmed = 0, declined = 0;
+    std::size_t soundsAtCallback = 99;
     pm().Popup(
         GameScenePopupIndex::TwoWay_Popup, PopupTermList{"AreYouSureToBuyTitle", "AreYouSureToBuyContext"}, true,
-        [&] { ++confirmed; }, [&] { ++declined; });
+        [&] {
+            ++confirmed;
+            soundsAtCallback = PopSounds().size();
+        },
+        [&] { ++declined; });
     host.StepSeconds(0.4);
     // Pressed through the event system at the button's place on the screen, over the shade.
     EventSystem events;
     const Vector2 yes = host.Find("Canvas/Popups/TwoWay_Popup/YesButton")->transform()->position().xy();
     EXPECT_EQ(events.Raycast(yes), host.Find("Canvas/Popups/TwoWay_Popup/YesButton"));
+    EXPECT_TRUE(PopSounds().empty());
     events.PointerDown(yes);
     events.PointerUp(yes);
     EXPECT_EQ(confirmed, 1);
+    EXPECT_EQ(soundsAtCallback, 0u) << "the callback runs before the close";
+    EXPECT_EQ(PopSounds(), std::vector<std::string>{"SFX"}) << "the close sound";
     EXPECT_FALSE(pm().IsOpen(GameScenePopupIndex::TwoWay_Popup));
     // A second press while it shrinks runs nothing more.
     host.Step(2);
