@@ -34,7 +34,14 @@ function(ferrowin_add_test_suite name)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} ferrowin_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   ferrowin_target_options(${name}_tests)
+  # Where the built assets are, for suites that load them; the test presets also set
+  # the dummy SDL drivers and FERROWIN_ASSET_ROOT for every test.
+  target_compile_definitions(${name}_tests PRIVATE FERROWIN_TEST_ASSET_ROOT="${FERROWIN_ASSET_ROOT}")
+  if(TARGET ferrowin_assets)
+    add_dependencies(${name}_tests ferrowin_assets)
+  endif()
+  # One variable only: the discovery script splits a list of several.
   gtest_discover_tests(${name}_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;FERROWIN_ASSET_ROOT=${FERROWIN_ASSET_ROOT}")
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy")
 endfunction()
