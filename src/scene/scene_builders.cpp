@@ -4,7 +4,8 @@
 
 const std::vector<SceneBuilder>& SceneBuilders() {
     static const std::vector<SceneBuilder> builders = {
-        BuildSound, BuildForgingRules, BuildCurrencyCounters, BuildSaveStore, BuildUpgradeInput, BuildPopups,
+        BuildSound,        BuildForgingRules, BuildCurrencyCounters, BuildSaveStore,
+        BuildUpgradeInput, BuildForgeScreen,  BuildPopups,
     };
     return builders;
 }

@@ -1,0 +1,3 @@
+#include "scene/scene_builders.h"
+
+void BuildForgeScreen(GameSceneContext&) {}
