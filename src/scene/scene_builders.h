@@ -16,4 +16,5 @@ void BuildForgingRules(GameSceneContext& ctx);      // durability manager, black
 void BuildCurrencyCounters(GameSceneContext& ctx);  // the four counters and their coin effects
 void BuildSaveStore(GameSceneContext& ctx);         // the save store (after the durability manager)
 void BuildUpgradeInput(GameSceneContext& ctx);      // hammer button, gauge, skip switch, auto upgrade
+void BuildForgeScreen(GameSceneContext& ctx);       // weapon name, chances, prices, effects, camera, record panel
 void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
