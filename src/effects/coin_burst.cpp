@@ -1,0 +1,70 @@
+#include "effects/coin_burst.h"
+
+#include <memory>
+
+#include "assist/resource_object_pooler.h"
+#include "assist/sound_manager.h"
+#include "effects/effect_canvas.h"
+#include "effects/gold_effect.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/transform.h"
+#include "platform/tweens.h"
+
+using namespace Engine;
+using Brannoc::Assist::ResourceObjectPooler;
+
+Routine CoinBurst::Run(CoinBurst burst) {
+    for (int i = 0; i < burst.count; ++i) {
+        ResourceObjectPooler* pool = ResourceObjectPooler::instance;
+        if (pool == nullptr) {
+            Log::Error("No ResourceObjectPooler: the coins stay home");
+            co_return;
+        }
+        // The source or the canvas went away with its screen: nothing left to fly between.
+        if (!burst.from || !burst.parent) co_return;
+        GameObject* coin = pool->Instantiate(kCoinTemplate);
+        if (coin == nullptr) co_return;  // the pool has logged why
+
+        if (auto* image = coin->GetComponent<Image>()) image->set_sprite(burst.sprite);
+        Transform* t = coin->transform();
+        t->SetParent(burst.parent.get(), true);
+        t->SetAsLastSibling();
+        t->set_localScale(Vector3::One());
+        t->set_position(EffectCanvas::PositionOf(burst.from.get()));
+
+        const float unit = EffectCanvas::WorldUnit();
+        const float rx = Random::Range(-kScatterWorldUnits, kScatterWorldUnits);
+        const float ry = Random::Range(-kScatterWorldUnits, kScatterWorldUnits);
+        Ref<GoldEffect> flight(coin->GetComponent<GoldEffect>());
+        DOMove(t, t->position() + Vector3{rx * unit, ry * unit, 0.0f}, kScatterSeconds)
+            .SetEase(Ease::InOutQuart)
+            .OnComplete([flight, to = burst.to, onLand = burst.onLand] {
+                if (flight) flight->Init(to.get(), onLand);
+            });
+
+        co_await NextFrame{};
+    }
+}
+
+std::function<void()> CoinBurst::PulseLanding(Ref<Transform> target, float scale) {
+    return [target = std::move(target), scale, pulsing = std::make_shared<bool>(false)] {
+        Transform* t = target.get();
+        if (t == nullptr || *pulsing) return;
+        PlayLandingSound();
+        *pulsing = true;
+        t->set_localScale(Vector3::One());
+        DOScale(t, Vector3{scale, scale, scale}, kPulseSeconds).OnComplete([target, pulsing] {
+            if (Transform* back = target.get()) back->set_localScale(Vector3::One());
+            *pulsing = false;
+        });
+    };
+}
+
+void CoinBurst::PlayLandingSound() {
+    if (Brannoc::Assist::SoundManager::instance != nullptr) {
+        Brannoc::Assist::SoundManager::instance->Play(kLandingSound, false, true, 0.0f, "SFX");
+    }
+}

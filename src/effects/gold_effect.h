@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/component.h"
+
+namespace Engine {
+class Transform;
+}  // namespace Engine
+
+// The flight of one pooled coin (or flying icon) after its scatter: to the target, then
+// back to the pool. Sits on the "Prefabs/MoneyEffect_Image" template.
+class GoldEffect : public Engine::Component {
+public:
+    static constexpr float kFlightSeconds = 0.5f;
+
+    // Tweens the coin to where `to` is now (over 0.5 s, in-quart easing); on arrival calls
+    // callback, if set, and hands the coin back to the pool. Without a target the coin goes
+    // back at once and callback is not called.
+    void Init(Engine::Transform* to, std::function<void()> callback);
+};
