@@ -29,9 +29,9 @@ Clips BuildClips() {
 
     clips.idle = std::make_shared<AnimationClip>("PlayerIdle", 1.6f, true);
     clips.idle
-        ->AnimateRotation("leftArm", {{0.0f, Arm(kRest), Ease::InOutSine},
-                                      {0.8f, Arm(kRest + 6.0f), Ease::InOutSine},
-                                      {1.6f, Arm(kRest)}})
+        ->AnimateRotation(
+            "leftArm",
+            {{0.0f, Arm(kRest), Ease::InOutSine}, {0.8f, Arm(kRest + 6.0f), Ease::InOutSine}, {1.6f, Arm(kRest)}})
         .AnimateScale("body", {{0.0f, {1.0f, 1.0f, 1.0f}, Ease::InOutSine},
                                {0.8f, {1.0f, 1.02f, 1.0f}, Ease::InOutSine},
                                {1.6f, {1.0f, 1.0f, 1.0f}}});

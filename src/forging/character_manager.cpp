@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "assist/global_event_module.h"
-#include "assist/sound_manager.h"
 #include "assist/global_event_module_event_names.h"
+#include "assist/sound_manager.h"
 #include "assist/wait_for_second_pooler.h"
 #include "core/player_data_class.h"
 #include "core/saturating.h"
@@ -38,8 +38,10 @@ CharacterManager* CharacterManager::instance = nullptr;
 void CharacterManager::Awake() {
     instance = this;
     if (Animator* states = animator.get()) {
-        states->RegisterEventHandler("HammeringEvent", [this] { HammeringEvent(); }, this);
-        states->RegisterEventHandler("PlayHammeringHitEvent", [this] { PlayHammeringHitEvent(); }, this);
+        states->RegisterEventHandler(
+            "HammeringEvent", [this] { HammeringEvent(); }, this);
+        states->RegisterEventHandler(
+            "PlayHammeringHitEvent", [this] { PlayHammeringHitEvent(); }, this);
     }
     PlayIdle();
 }

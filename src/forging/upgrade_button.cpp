@@ -14,16 +14,16 @@
 #include "forging/restore_weapon_popup.h"
 #include "forging/upgrade_tab_manager.h"
 #include "platform/application.h"
-#include "platform/log.h"
 #include "platform/button.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/time.h"
 #include "platform/transform.h"
+#include "progression/hammer_trans_tab.h"
+#include "progression/upgrade_hammer_tab.h"
 #include "ui/popup_manager.h"
 #include "ui/pressed_image_button.h"
 #include "ui/standard_popups.h"
-#include "progression/hammer_trans_tab.h"
-#include "progression/upgrade_hammer_tab.h"
 
 namespace {
 

@@ -151,8 +151,8 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
     GameObject* skip = GameObject::CreateUI("SkipDirectionToggle", screen);
     skip->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {-340.0f, 440.0f}, {192.0f, 96.0f});
     AddImage(skip, "Sprites/UI/ToggleOff");
-    GameObject* on = AddIcon(skip->transform(), "On", "Sprites/UI/ToggleOn", {0.5f, 0.5f}, {0.0f, 0.0f},
-                             {192.0f, 96.0f});
+    GameObject* on =
+        AddIcon(skip->transform(), "On", "Sprites/UI/ToggleOn", {0.5f, 0.5f}, {0.0f, 0.0f}, {192.0f, 96.0f});
     auto* toggle = skip->AddComponent<Toggle>();
     toggle->set_graphic(on->GetComponent<Image>());
     AddIcon(skip->transform(), "Icon", "Sprites/UI/IconSkip", {0.5f, 1.0f}, {0.0f, 56.0f}, {80.0f, 80.0f});
@@ -165,10 +165,10 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
     Image* autoImage = AddImage(autoObject, "Sprites/UI/ButtonSmall");
     auto* autoButton = autoObject->AddComponent<Button>();
     AddIcon(autoObject->transform(), "Icon", "Sprites/UI/IconAuto", {0.5f, 0.5f}, {0.0f, 8.0f}, {96.0f, 96.0f});
-    Text* status = AddLabel(autoObject->transform(), "Status", nullptr, 40, {0.5f, 0.0f}, {0.0f, -34.0f},
-                            {200.0f, 56.0f});
-    GameObject* lock = AddIcon(autoObject->transform(), "Lock", "Sprites/UI/IconLock", {1.0f, 1.0f}, {-20.0f, -20.0f},
-                               {72.0f, 72.0f});
+    Text* status =
+        AddLabel(autoObject->transform(), "Status", nullptr, 40, {0.5f, 0.0f}, {0.0f, -34.0f}, {200.0f, 56.0f});
+    GameObject* lock =
+        AddIcon(autoObject->transform(), "Lock", "Sprites/UI/IconLock", {1.0f, 1.0f}, {-20.0f, -20.0f}, {72.0f, 72.0f});
     auto* autoUpgrade = autoObject->AddComponent<AutoUpgradeButton>();
     autoUpgrade->buttonImage = autoImage;
     autoUpgrade->lockedImage = lock->GetComponent<Image>();
