@@ -10,10 +10,11 @@ using namespace Engine;
 namespace {
 
 // Arm angles about the shoulder, degrees, counter-clockwise from hanging straight down;
-// the blacksmith faces right, so the blow comes down in front of him onto the anvil.
-constexpr float kRest = 30.0f;
+// the blacksmith faces right and the hammer is held across the hand, head forward, so
+// at the blow the arm reaches forward and the head comes down on the weapon before him.
+constexpr float kRest = 25.0f;
 constexpr float kRaised = 165.0f;
-constexpr float kStruck = 5.0f;
+constexpr float kStruck = 60.0f;
 
 Vector3 Arm(float degrees) { return {0.0f, 0.0f, degrees}; }
 

@@ -42,6 +42,10 @@ constexpr Vector2 kArmHand{48, 146};
 constexpr Vector2 kHammerSize{256, 256};
 constexpr Vector2 kHammerGrip{128, 196};
 constexpr float kPixelsPerUnit = 100.0f;
+// The hammer pictures are drawn for the hammer screens; in the hand they are smaller.
+constexpr float kHammerScale = 0.6f;
+// Left of the weapon, so that the blow lands on it and the buttons below stay clear.
+constexpr Vector3 kBlacksmithPosition{-1.9f, -0.3f, 0.0f};
 
 // Where a picture's point lies from the picture's centre, in world units (y up).
 Vector3 FromCentre(Vector2 size, Vector2 point) {
@@ -72,15 +76,16 @@ void BuildBlacksmith(Transform* character) {
     arm->transform()->set_localPosition(FromCentre(kBodySize, kBodyShoulder));
     GameObject* armPicture = GameObject::Create("picture", arm->transform());
     armPicture->transform()->set_localPosition(Minus(Vector3{}, FromCentre(kArmSize, kArmShoulder)));
-    AddSprite(armPicture, "Sprites/Characters/0/leftArm", 8);
+    AddSprite(armPicture, "Sprites/Characters/0/leftArm", 12);
 
     // Held across the hand, head forward, so that it comes down head first.
     GameObject* hammer = GameObject::Create("hammer", arm->transform());
     hammer->transform()->set_localPosition(Minus(FromCentre(kArmSize, kArmHand), FromCentre(kArmSize, kArmShoulder)));
     hammer->transform()->set_localEulerAngles({0.0f, 0.0f, -90.0f});
+    hammer->transform()->set_localScale({kHammerScale, kHammerScale, 1.0f});
     GameObject* hammerPicture = GameObject::Create("picture", hammer->transform());
     hammerPicture->transform()->set_localPosition(Minus(Vector3{}, FromCentre(kHammerSize, kHammerGrip)));
-    AddSprite(hammerPicture, "Sprites/Hammer/0", 7);
+    AddSprite(hammerPicture, "Sprites/Hammer/0", 11);
 }
 
 Image* AddImage(GameObject* go, const char* sprite) {
@@ -125,7 +130,7 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
 
     // The gauge above the hammer button: a frame and the fill growing from its left end.
     GameObject* gauge = GameObject::CreateUI("Gauge", screen);
-    gauge->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 690.0f}, {620.0f, 64.0f});
+    gauge->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 640.0f}, {620.0f, 64.0f});
     AddImage(gauge, "Sprites/UI/GaugeFrame")->type = Image::Type::Sliced;
     GameObject* fill = GameObject::CreateUI("Fill", gauge->transform());
     fill->rectTransform()->Stretch(10.0f, 10.0f, 10.0f, 10.0f);
@@ -134,7 +139,7 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
 
     // The big round hammer button, lower middle.
     GameObject* hammer = GameObject::CreateUI("UpgradeButton", screen);
-    hammer->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 440.0f}, {380.0f, 380.0f});
+    hammer->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 420.0f}, {340.0f, 340.0f});
     AddImage(hammer, "Sprites/UI/HammerButton");
     auto* button = hammer->AddComponent<Button>();
     auto* trigger = hammer->AddComponent<EventTrigger>();
@@ -149,7 +154,7 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
 
     // The skip switch, left of the hammer button, with its caption.
     GameObject* skip = GameObject::CreateUI("SkipDirectionToggle", screen);
-    skip->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {-340.0f, 440.0f}, {192.0f, 96.0f});
+    skip->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {-340.0f, 420.0f}, {192.0f, 96.0f});
     AddImage(skip, "Sprites/UI/ToggleOff");
     GameObject* on =
         AddIcon(skip->transform(), "On", "Sprites/UI/ToggleOn", {0.5f, 0.5f}, {0.0f, 0.0f}, {192.0f, 96.0f});
@@ -161,7 +166,7 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
 
     // The auto button, right of the hammer button: a lock over it until costume 9.
     GameObject* autoObject = GameObject::CreateUI("AutoUpgradeButton", screen);
-    autoObject->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {340.0f, 440.0f}, {150.0f, 150.0f});
+    autoObject->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {340.0f, 420.0f}, {150.0f, 150.0f});
     Image* autoImage = AddImage(autoObject, "Sprites/UI/ButtonSmall");
     auto* autoButton = autoObject->AddComponent<Button>();
     AddIcon(autoObject->transform(), "Icon", "Sprites/UI/IconAuto", {0.5f, 0.5f}, {0.0f, 8.0f}, {96.0f, 96.0f});
@@ -177,6 +182,7 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
 
     // The blacksmith's swing.
     if (Transform* character = ctx.world->Find("Character")) {
+        character->set_localPosition(kBlacksmithPosition);
         BuildBlacksmith(character);
         auto* animator = character->gameObject()->AddComponent<Animator>();
         BlacksmithAnimations::AddStates(*animator);
