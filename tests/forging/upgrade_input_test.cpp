@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/sound_manager.h"
 #include "forge_scene_fixture.h"
 #include "forging/auto_upgrade_button.h"
 #include "forging/restore_weapon_popup.h"
@@ -37,6 +38,7 @@ protected:
         RestoreWeapon_Popup::isPopupOn = false;
         ASSERT_NE(UpgradeButton::instance, nullptr);
         ASSERT_TRUE(animator());
+        ASSERT_NE(Brannoc::Assist::SoundManager::instance, nullptr);
     }
     void TearDown() override {
         AutoUpgradeButton::useAutoUpgrade = false;
@@ -48,6 +50,12 @@ protected:
     bool ButtonShown() { return host.Find(kButton)->activeSelf(); }
     float GaugeScale() { return host.Find(kGaugeFill)->transform()->localScale().x; }
     bool AlertOpen() { return PopupManager::instance->IsOpen(GameScenePopupIndex::Alert_Popup); }
+    // How many times a clip has been played so far.
+    static int Plays(const char* clipPath) {
+        const auto& counter = Brannoc::Assist::SoundManager::instance->audioIdCounter;
+        const auto found = counter.find(clipPath);
+        return found == counter.end() ? 0 : found->second;
+    }
 
     // Steps until the attempt has ended (at most 10 s), counting the hammering clips that
     // start on the way: each has one blow. framesToFirstBlow is -1 when none started.
@@ -102,6 +110,9 @@ TEST_P(UpgradeCycle, PressPaysChargesReleasesSwingsAndSaves) {
     const double price = UpgradeTabManager::GetCostSwordPrice();
     ASSERT_GT(price, 0.0);
     const double paid = data.money - price;
+    const int normalBefore = Plays("Sounds/SFX/NormalHammering");
+    const int perfectBefore = Plays("Sounds/SFX/PerfectHammering");
+    const int perfectHitBefore = Plays("Sounds/SFX/PerfectHit");
 
     host.PointerDown(kButton);
     EXPECT_DOUBLE_EQ(data.money, paid) << "paid on the press";
@@ -136,6 +147,11 @@ TEST_P(UpgradeCycle, PressPaysChargesReleasesSwingsAndSaves) {
     ASSERT_EQ(endedAttempts, 1);
     EXPECT_EQ(swing.blowsBeforeAttempt, c.blows);
     EXPECT_EQ(CharacterManager::instance->isPerfectHit, c.perfect);
+    // Each blow sounds once, with the perfect ring on a perfect swing; the perfect
+    // presentation's own sound only without the skip switch.
+    EXPECT_EQ(Plays("Sounds/SFX/NormalHammering") - normalBefore, c.blows);
+    EXPECT_EQ(Plays("Sounds/SFX/PerfectHammering") - perfectBefore, c.perfect ? c.blows : 0);
+    EXPECT_EQ(Plays("Sounds/SFX/PerfectHit") - perfectHitBefore, c.perfect && !c.skip ? 1 : 0);
     if (c.perfect && !c.skip) {
         // A second of perfect presentation before the first blow.
         EXPECT_GE(swing.framesToFirstBlow, 60);
@@ -180,6 +196,20 @@ TEST_F(UpgradeInput, CostumeThreeMakesEveryReleasePerfect) {
     EXPECT_EQ(UpgradeButton::graphPercent, 100.0f);
     StepThroughSwing();
     EXPECT_TRUE(CharacterManager::instance->isPerfectHit);
+}
+
+// Level 0 is free: a player without money still charges and swings.
+TEST_F(UpgradeInput, LevelZeroIsFreeAndRuns) {
+    SetWeapon(0, 3);
+    data.money = 0.0;
+    host.Step();
+    host.PointerDown(kButton);
+    host.Step(10);
+    EXPECT_NEAR(UpgradeButton::graphPercent, 20.0f, 1e-3f);
+    host.PointerUp(kButton);
+    StepThroughSwing();
+    EXPECT_EQ(endedAttempts, 1);
+    EXPECT_EQ(data.money, 0.0);
 }
 
 // At the last level, or without the price, a press pays nothing, charges nothing and the
