@@ -14,7 +14,9 @@
 #include "core/saturating.h"
 #include "core/save_manager.h"
 #include "forging/forging_chances.h"
+#include "forging/camera_manager.h"
 #include "forging/formula_terms.h"
+#include "forging/hammer_effect_manager.h"
 #include "forging/sword_durability_manager.h"
 #include "forging/sword_manager.h"
 #include "forging/upgrade_button.h"
@@ -55,7 +57,14 @@ namespace {
 // The hammer button and its gauge come back for the next attempt.
 void ShowUisForUpgrade() {
     if (UpgradeButton::instance) UpgradeButton::instance->ShowUisForUpgrade();
+    if (UpgradeTabManager::instance) UpgradeTabManager::instance->ShowUisForUpgrade();
 }
+
+void RefreshScreen() {
+    if (UpgradeTabManager::instance) UpgradeTabManager::instance->UpdateUI();
+}
+
+HammerEffectManager* Effects() { return HammerEffectManager::instance; }
 
 void PlaySound(std::string_view clipPath) {
     using Brannoc::Assist::SoundManager;
@@ -77,6 +86,7 @@ float QuickPassWait(std::int32_t i, std::int32_t count) {
 
 Routine CharacterManager::TryUpgradeSword() {
     PlayerDataClass& data = SaveManager::data;
+    if (Effects()) Effects()->SetShadowLight();
 
     const float percent = UpgradeButton::GetUpgradePercent();
     // The charge returns to 0 for the next press.
@@ -97,7 +107,12 @@ Routine CharacterManager::TryUpgradeSword() {
     for (std::int32_t i = 0; i < skip100PercentCount; ++i) {
         if (isGetFragmentWhenUpgradeSuccess()) AddFragment();
         data.swordLevel += 1;
+        if (Effects()) Effects()->PlayUpgradeSuccessEffect();
+        if (UpgradeTabManager::instance) {
+            UpgradeTabManager::instance->ShowPercentEffectText(UpgradeButton::GetUpgradeMinPercent(data.swordLevel));
+        }
         RefreshWeapon();
+        RefreshScreen();
         co_await WaitForSecondPooler::GetWaitForRealSeconds(QuickPassWait(i, skip100PercentCount));
     }
 
@@ -108,15 +123,26 @@ Routine CharacterManager::TryUpgradeSword() {
         if (data.highestSwordLevel < data.swordLevel) data.highestSwordLevel = data.swordLevel;
         if (data.preservedHighestSwordLevel < data.swordLevel) {
             data.preservedHighestSwordLevel = data.swordLevel;
+            if (Effects()) Effects()->PlayGodRayEffect();
+            if (UpgradeTabManager::instance) UpgradeTabManager::instance->ShowUpgradeSuccessTouchPanel();
             if (data.swordLevel > 14 && data.swordLevel % 2 == 1) data.AddConstellationPoint("BigBear", 1);
         }
         if (isGetFragmentWhenUpgradeSuccess()) AddFragment();
+        if (Effects()) Effects()->PlayUpgradeSuccessEffect();
     } else {
         AddFragment();
-        if (!isProtected()) {
+        if (Effects()) Effects()->PlayUpgradeFailedEffect();
+        if (isProtected()) {
+            if (Effects()) Effects()->PlayProtectionEffect();
+        } else {
             data.swordDurability -= 1;
             if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->PlayConsumeDurabilityMotion();
         }
+        if (CameraManager::instance) {
+            CameraManager::instance->ZoomOut();
+            CameraManager::instance->ShakeCamera();
+        }
+        RefreshScreen();
         // At or below zero: a damaged record holding 0 would otherwise never break again.
         // A break keeps the button hidden until it shows it.
         if (data.swordDurability <= 0) {
@@ -127,6 +153,7 @@ Routine CharacterManager::TryUpgradeSword() {
     }
 
     RefreshWeapon();
+    RefreshScreen();
     SaveManager::Save();
     StopStopRecordingRoutine();
     stopRecordingHandle = StartRoutine(StopRecording());
@@ -182,6 +209,7 @@ Routine CharacterManager::WeaponBreak() {
     if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->InitSwordDurability();
     data.canWatchRewardAndRevive = true;
     RefreshWeapon();
+    RefreshScreen();
     SaveManager::Save();
 }
 

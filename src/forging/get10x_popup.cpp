@@ -23,6 +23,7 @@ void Get10x_Popup::AddMoney(float multiplier) {
     data.money = data.money + UpgradeTabManager::GetSellSwordPrice() * static_cast<double>(multiplier);
     data.swordLevel = 0;
     if (SwordManager::instance) SwordManager::instance->UpdateSprite();
+    if (UpgradeTabManager::instance) UpgradeTabManager::instance->UpdateUI();
     if (SwordDurabilityManager::instance) {
         SwordDurabilityManager::instance->UpdateSwordMaxDurability();
         data.swordDurability = data.swordMaxDurability;

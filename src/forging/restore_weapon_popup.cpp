@@ -6,6 +6,7 @@
 #include "core/save_manager.h"
 #include "forging/sword_durability_manager.h"
 #include "forging/sword_manager.h"
+#include "forging/upgrade_tab_manager.h"
 #include "platform/log.h"
 #include "ui/popup_manager.h"
 
@@ -30,6 +31,7 @@ void RestoreWeapon_Popup::RestoreWeapon() {
     data.swordDurability = data.swordMaxDurability;
     if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->InitSwordDurability();
     if (SwordManager::instance) SwordManager::instance->UpdateSprite();
+    if (UpgradeTabManager::instance) UpgradeTabManager::instance->UpdateUI();
     SaveManager::Save();
     HidePopup();
 }
