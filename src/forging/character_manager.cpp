@@ -13,8 +13,8 @@
 #include "core/player_data_class.h"
 #include "core/saturating.h"
 #include "core/save_manager.h"
-#include "forging/forging_chances.h"
 #include "forging/camera_manager.h"
+#include "forging/forging_chances.h"
 #include "forging/formula_terms.h"
 #include "forging/hammer_effect_manager.h"
 #include "forging/sword_durability_manager.h"
@@ -267,6 +267,11 @@ void CharacterManager::HammeringEvent() {
 
 void CharacterManager::PlayHammeringHitEvent() {
     PlaySound("Sounds/SFX/NormalHammering");
-    // The hit effects join here with the forging screen's effects.
-    if (isPerfectHit) PlaySound("Sounds/SFX/PerfectHammering");
+    HammerEffectManager* effects = HammerEffectManager::instance;
+    if (isPerfectHit) {
+        PlaySound("Sounds/SFX/PerfectHammering");
+        if (effects) effects->PlayPerfectHitEffect();
+    } else if (effects) {
+        effects->PlayHitEffect();
+    }
 }

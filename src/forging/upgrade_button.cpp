@@ -9,8 +9,10 @@
 #include "core/player_data_class.h"
 #include "core/save_manager.h"
 #include "forging/auto_upgrade_button.h"
+#include "forging/camera_manager.h"
 #include "forging/character_manager.h"
 #include "forging/formula_terms.h"
+#include "forging/hammer_effect_manager.h"
 #include "forging/restore_weapon_popup.h"
 #include "forging/upgrade_tab_manager.h"
 #include "platform/application.h"
@@ -109,15 +111,18 @@ float UpgradeButton::GetUpgradePercent() { return GetUpgradePercent(SaveManager:
 
 // --- The button and its gauge ---------------------------------------------------------
 //
-// The charging and perfect effects, the camera's record zoom, the money counter's spending
-// effect and the clip recorder belong to the forging screen's effects and later systems;
-// their calls join here through those components' instances as they are added.
+// The money counter's spending effect and the clip recorder belong to later systems; their
+// calls join here through those components' instances as they are added.
 
 namespace {
 
 // The second of darkness before a perfect swing, run on the blacksmith so that it
 // outlives the hidden button.
 Engine::Routine PerfectCharging() {
+    if (HammerEffectManager::instance) {
+        HammerEffectManager::instance->SetShadowDark();
+        HammerEffectManager::instance->PlayPerfectChargingEffect();
+    }
     co_await Brannoc::Assist::WaitForSecondPooler::GetWaitForRealSeconds(1.0f);
     if (UpgradeButton::instance) UpgradeButton::instance->ZoomInIfHighestSwordLevel();
     if (CharacterManager::instance) CharacterManager::instance->PlayHammering(true);
@@ -186,6 +191,7 @@ void UpgradeButton::OnPressed() {
     data.money = data.money - price;
 
     graphPercent = 0.0f;
+    if (HammerEffectManager::instance) HammerEffectManager::instance->PlayChargingEffect();
     if (CharacterManager::instance) CharacterManager::instance->PlayCharging();
 
     realGraphPercentDelta = graphPercentDelta;
@@ -219,8 +225,10 @@ void UpgradeButton::OnUnPressed() {
     if (IsCostumeOwned(data, 3)) graphPercent = 100.0f;
 
     HideUisForUpgrade();
+    if (UpgradeTabManager::instance) UpgradeTabManager::instance->HideUisForUpgrade();
     StopRoutine(graphHandle);
     graphHandle = {};
+    if (HammerEffectManager::instance) HammerEffectManager::instance->StopChargingEffect();
 
     if (debugPerfect && Engine::Application::isEditor() &&
         Engine::Application::platform() == Engine::RuntimePlatform::WindowsEditor) {
@@ -243,7 +251,7 @@ void UpgradeButton::OnUnPressed() {
 void UpgradeButton::ZoomInIfHighestSwordLevel() {
     const PlayerDataClass& data = SaveManager::data;
     if (data.swordLevel != data.preservedHighestSwordLevel) return;
-    // The camera's record zoom joins here with the camera manager.
+    if (CameraManager::instance) CameraManager::instance->HighestUpgradeZoomIn();
 }
 
 void UpgradeButton::PerfectChargingEffect() {
