@@ -8,6 +8,7 @@
 #include "core/env_var.h"
 #include "core/player_data_class.h"
 #include "core/save_manager.h"
+#include "effects/gold_ui_text.h"
 #include "forging/auto_upgrade_button.h"
 #include "forging/camera_manager.h"
 #include "forging/character_manager.h"
@@ -111,8 +112,8 @@ float UpgradeButton::GetUpgradePercent() { return GetUpgradePercent(SaveManager:
 
 // --- The button and its gauge ---------------------------------------------------------
 //
-// The money counter's spending effect and the clip recorder belong to later systems; their
-// calls join here through those components' instances as they are added.
+// The clip recorder belongs to a later system; its calls join here through its instance
+// when it is added.
 
 namespace {
 
@@ -189,6 +190,7 @@ void UpgradeButton::OnPressed() {
 
     // No save here: the attempt saves when it ends.
     data.money = data.money - price;
+    if (price > 0.0 && GoldUIText::instance) GoldUIText::instance->ConsumeMoney(transform());
 
     graphPercent = 0.0f;
     if (HammerEffectManager::instance) HammerEffectManager::instance->PlayChargingEffect();
