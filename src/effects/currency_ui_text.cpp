@@ -27,7 +27,8 @@ void CurrencyUIText::FixedUpdate() {
 void CurrencyUIText::PlayBurst(Transform* from, Transform* to, std::int32_t count, std::function<void()> onLand) {
     if (count <= 0) return;
     if (from == nullptr || to == nullptr) {
-        Log::Warning("{}: a coin flight without {}; no coins", gameObject()->name(), from == nullptr ? "source" : "target");
+        Log::Warning("{}: a coin flight without {}; no coins", gameObject()->name(),
+                     from == nullptr ? "source" : "target");
         return;
     }
     CoinBurst burst;

@@ -18,8 +18,8 @@ void GoodsMoveEffect::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void GoodsMoveEffect::PlayEffect(std::shared_ptr<Sprite> iconSprite, Transform* from, Transform* to,
-                                 std::int32_t count, std::string clipName) {
+void GoodsMoveEffect::PlayEffect(std::shared_ptr<Sprite> iconSprite, Transform* from, Transform* to, std::int32_t count,
+                                 std::string clipName) {
     if (count == -1) count = effectCount;
     count = std::min(count, effectCount);
     if (count <= 0) return;

@@ -130,8 +130,8 @@ void BuildCurrencyCounters(GameSceneContext& ctx) {
     BuildCounter<GoldUIText>(bar->transform(), "GoldUIText", "Sprites/UI/IconMoney", 0, clip);
     BuildCounter<GemUIText>(bar->transform(), "GemUIText", "Sprites/UI/IconGem", 1, clip);
     BuildCounter<AltagraUIText>(bar->transform(), "AltagraUIText", "Sprites/UI/IconAltagra", 2, clip);
-    auto* fragments =
-        BuildCounter<WeaponPieceUIText>(bar->transform(), "WeaponPieceUIText", "Sprites/UI/IconWeaponFragment", 3, clip);
+    auto* fragments = BuildCounter<WeaponPieceUIText>(bar->transform(), "WeaponPieceUIText",
+                                                      "Sprites/UI/IconWeaponFragment", 3, clip);
     if (ctx.world != nullptr) fragments->weaponUIPosition = ctx.world->Find("Weapon");
 
     GameObject::CreateUI("GoodsMoveEffect", ctx.canvas)->AddComponent<GoodsMoveEffect>();

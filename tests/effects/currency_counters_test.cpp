@@ -185,18 +185,24 @@ TEST_F(CurrencyCounters, CoinCountsOfTheOperations) {
         {"AddFragment(5)", [&] { fragments->AddFragment(5); }, 5, Weapon(), fragments->transform()},
         {"AddFragment(100)", [&] { fragments->AddFragment(100); }, 30, Weapon(), fragments->transform()},
         {"AddFragment(0)", [&] { fragments->AddFragment(0); }, 0, nullptr, nullptr},
-        {"ConsumeFragment holding 0", [&] {
+        {"ConsumeFragment holding 0",
+         [&] {
              SaveManager::data.weaponFragment = 0;
              fragments->ConsumeFragment(elsewhere);
-         }, 0, nullptr, nullptr},
-        {"ConsumeFragment holding 7", [&] {
+         },
+         0, nullptr, nullptr},
+        {"ConsumeFragment holding 7",
+         [&] {
              SaveManager::data.weaponFragment = 7;
              fragments->ConsumeFragment(elsewhere);
-         }, 7, fragments->transform(), elsewhere},
-        {"ConsumeFragment holding 500", [&] {
+         },
+         7, fragments->transform(), elsewhere},
+        {"ConsumeFragment holding 500",
+         [&] {
              SaveManager::data.weaponFragment = 500;
              fragments->ConsumeFragment(elsewhere);
-         }, 30, fragments->transform(), elsewhere},
+         },
+         30, fragments->transform(), elsewhere},
         {"PlayFragmentEffect default", [&] { fragments->PlayFragmentEffect(elsewhere, Weapon()); }, 30, elsewhere,
          Weapon()},
         {"PlayFragmentEffect(-5)", [&] { fragments->PlayFragmentEffect(elsewhere, Weapon(), -5); }, 0, nullptr,

@@ -41,8 +41,9 @@ protected:
             const char* root = std::getenv("FERROWIN_ASSET_ROOT");
             Engine::Resources::Clear();
             Engine::Sprite::RegisterLoader();
-            Engine::Resources::SetRoots({root != nullptr && *root != '\0' ? std::filesystem::path(root)
-                                                                          : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
+            Engine::Resources::SetRoots({root != nullptr && *root != '\0'
+                                             ? std::filesystem::path(root)
+                                             : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
             Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
         }
         ~Fresh() {

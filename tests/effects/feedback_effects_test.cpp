@@ -206,7 +206,8 @@ TEST_F(FloatingText, FadesOutOverItsDurationInFramesAfterTheOpaqueTime) {
         EXPECT_FLOAT_EQ(alphas[static_cast<std::size_t>(opaque + i - 1)], 1.0f - static_cast<float>(i) / 29.0f)
             << "fade step " << i;
     }
-    for (std::size_t k = static_cast<std::size_t>(opaque + 29); k < alphas.size(); ++k) EXPECT_EQ(alphas[k], 0.0f);
+    const int clearFrom = opaque + 29;
+    for (auto k = static_cast<std::size_t>(clearFrom); k < alphas.size(); ++k) EXPECT_EQ(alphas[k], 0.0f);
     EXPECT_FALSE(effect->alphaHandle.IsRunning());
     // The text of the scene stays in place, transparent.
     EXPECT_TRUE(effect->gameObject()->activeSelf());
