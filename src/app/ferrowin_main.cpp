@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/save_manager.h"
 #include "platform/application.h"
 #include "platform/audio_system.h"
 #include "platform/clock.h"
@@ -18,8 +19,10 @@
 #include "platform/resources.h"
 #include "platform/runtime.h"
 #include "platform/sprite.h"
+#include "platform/time.h"
 #include "platform/video.h"
 #include "scene/demo_scene.h"
+#include "scene/game_scene.h"
 
 using namespace Engine;
 
@@ -37,6 +40,7 @@ struct Options {
     bool dev = false;
     bool nosound = false;
     bool showVersion = false;
+    bool demo = false;
 };
 
 std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
@@ -85,6 +89,7 @@ int main(int argc, char** argv) {
     app.add_flag("--dev", o.dev, "Development build behaviour (plain save file, debug tools)");
     app.add_flag("--nosound", o.nosound, "Open no audio device");
     app.add_flag("--version", o.showVersion, "Print the version and exit");
+    app.add_flag("--demo", o.demo, "Run the engine's demo scene instead of the game");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -143,7 +148,8 @@ int main(int argc, char** argv) {
     timer.Mark("assets");
 
     DemoScene::Register();
-    runtime.LoadScene(DemoScene::kName);
+    GameScene::Register();
+    runtime.LoadScene(o.demo ? DemoScene::kName : GameScene::kName);
     timer.Mark("scene");
 
     if (o.frames == 0 && o.headless) o.frames = 600;  // a headless run always ends
@@ -157,8 +163,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (GameObject* weapon = runtime.Find("Anvil/Weapon")) {
-        std::printf("Demo: %s\n", weapon->GetComponent<DemoForge>()->Summary().c_str());
+    if (o.demo) {
+        if (GameObject* weapon = runtime.Find("Forge/Weapon")) {
+            std::printf("Demo: %s\n", weapon->GetComponent<DemoForge>()->Summary().c_str());
+        }
+    } else {
+        const PlayerDataClass& data = SaveManager::data;
+        std::printf("Ferrowin: weapon level %d (record %d), money %.0f, gems %d, after %d frames\n", data.swordLevel,
+                    data.preservedHighestSwordLevel, data.money, data.gem, Time::frameCount());
     }
     Log::Shutdown();
     return 0;
