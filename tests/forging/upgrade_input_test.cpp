@@ -9,6 +9,7 @@
 #include "forging/restore_weapon_popup.h"
 #include "forging/upgrade_tab_manager.h"
 #include "platform/animator.h"
+#include "platform/event_system.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/toggle.h"
@@ -367,6 +368,38 @@ TEST_F(UpgradeInput, SkipSwitchLockedWithoutArcaniteOrCostumeOne) {
         EXPECT_FALSE(Saved().skipDirection);
         EXPECT_FALSE(AlertOpen());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The game's event system exists before the scene is built: Space holds the hammer button,
+// and a touch at the button's place on the canvas reaches it.
+TEST(UpgradeInputDevices, SpaceAndATouchOnItsPlacePressTheHammerButton) {
+    SaveManager::data = PlayerDataClass{};
+    Engine::EventSystem events;
+    GameHost host{GameScene::Build, 7};
+    host.Step();
+    ASSERT_EQ(SaveManager::data.swordLevel, 0);  // free, so no money is needed
+
+    // A touch first: a new record's panel covers the screen after the attempt.
+    const Engine::Vector2 centre{540.0f, 420.0f};
+    Engine::GameObject* hit = events.Raycast(centre);
+    ASSERT_EQ(hit, host.Find(kButton)) << (hit ? hit->name() : std::string("nothing"));
+    events.PointerDown(centre);
+    host.Step(5);
+    EXPECT_NEAR(UpgradeButton::graphPercent, 10.0f, 1e-3f);
+    events.PointerUp(centre);
+    EXPECT_FALSE(host.Find(kButton)->activeSelf());
+    for (int frame = 0; frame < 600 && !host.Find(kButton)->activeSelf(); ++frame) host.Step();
+    ASSERT_TRUE(host.Find(kButton)->activeSelf());
+
+    events.HoldKeyDown();
+    host.Step(10);
+    EXPECT_NEAR(UpgradeButton::graphPercent, 20.0f, 1e-3f);
+    events.HoldKeyUp();
+    EXPECT_FALSE(host.Find(kButton)->activeSelf());
 }
 
 }  // namespace
