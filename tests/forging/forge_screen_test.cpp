@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "assist/to_string_with_unit.h"
+#include "core/env_var.h"
+#include "core/player_data_class.h"
+#include "core/save_manager.h"
+#include "forging/camera_manager.h"
+#include "forging/character_manager.h"
+#include "forging/hammer_effect_manager.h"
+#include "forging/sword_upgrade_success_touch_panel.h"
+#include "forging/upgrade_button.h"
+#include "forging/upgrade_tab_manager.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/image.h"
+#include "platform/localization.h"
+#include "platform/number_format.h"
+#include "platform/particle_system.h"
+#include "platform/presenter.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "platform/sprite_renderer.h"
+#include "platform/store_review.h"
+#include "platform/text.h"
+#include "platform/transform.h"
+#include "platform/video.h"
+#include "scene/game_scene.h"
+#include "support/game_host.h"
+#include "ui/popup_manager.h"
+
+using namespace Engine;
+
+namespace {
+
+// The real game scene with the generated art, a new record and US number formats.
+class ForgeScreen : public ::testing::Test {
+protected:
+    struct Fresh {
+        explicit Fresh(const char* language) {
+            SaveManager::data = PlayerDataClass{};
+            NumberFormat::SetLocale("en_US");
+            const char* root = std::getenv("FERROWIN_ASSET_ROOT");
+            Resources::Clear();
+            Sprite::RegisterLoader();
+            Resources::SetRoots({root != nullptr && *root != '\0' ? std::filesystem::path(root)
+                                                                  : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
+            Localization::SetLanguage(language);
+        }
+        ~Fresh() {
+            Localization::SetLanguage("English");
+            Resources::Clear(true);
+            NumberFormat::UseEnvironmentLocale();
+        }
+    };
+    explicit ForgeScreen(const char* language = "English") : fresh(language) {}
+
+    Fresh fresh;
+    GameHost host{GameScene::Build, 20261223};
+    PlayerDataClass& data = SaveManager::data;
+
+    void SetUp() override {
+        host.Step(2);
+        ASSERT_NE(UpgradeTabManager::instance, nullptr);
+        ASSERT_NE(HammerEffectManager::instance, nullptr);
+        ASSERT_NE(CameraManager::instance, nullptr);
+    }
+
+    UpgradeTabManager& Tab() { return *UpgradeTabManager::instance; }
+    static std::string TextOf(const Ref<Text>& text) { return text ? text->text() : std::string("<none>"); }
+
+    // An attempt as the hammering ends it, stepped until it is over.
+    void Attempt(float charge) {
+        UpgradeButton::graphPercent = charge;
+        CharacterManager::instance->StartRoutine(CharacterManager::instance->TryUpgradeSword());
+        host.Step(2);
+    }
+};
+
+struct ScreenCase {
+    int level;
+    double money;
+    const char* minPercent;  // en_US
+    const char* maxPercent;
+};
+
+class ForgeScreenTexts : public ForgeScreen, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ForgeScreenTexts, FollowTheRecordAfterARefresh) {
+    const ScreenCase& c = GetParam();
+    data.swordLevel = c.level;
+    data.money = c.money;
+    Tab().UpdateUI();
+
+    EXPECT_EQ(TextOf(Tab().swordNameText),
+              "Lv." + std::to_string(c.level) + " " +
+                  Localization::GetTerm("SwordName" + std::to_string(c.level % EnvVar::swordCount)));
+    EXPECT_EQ(TextOf(Tab().minPercentText), c.minPercent);
+    EXPECT_EQ(TextOf(Tab().maxPercentText), c.maxPercent);
+    const double price = UpgradeTabManager::GetCostSwordPrice();
+    EXPECT_EQ(TextOf(Tab().upgradeCostGoldText), Brannoc::Assist::ToStringWithUnit::GetValueWithUnit(price));
+    EXPECT_EQ(TextOf(Tab().sellPriceText),
+              Brannoc::Assist::ToStringWithUnit::GetValueWithUnit(UpgradeTabManager::GetSellSwordPrice()));
+
+    const bool affordable = price <= c.money;
+    const Color priceColor = Tab().upgradeCostGoldText->color();
+    EXPECT_EQ(priceColor.g, affordable ? 1.0f : 0.0f) << "the price is red when it cannot be paid";
+    EXPECT_FLOAT_EQ(Tab().upgradeButton->color().r, affordable ? 1.0f : 0.6f);
+    EXPECT_EQ(Tab().sellButton->activeSelf(), c.level > 0);
+    const Color chance = UpgradeTabManager::GetColorByPercent(UpgradeButton::GetUpgradeMinPercent());
+    EXPECT_EQ(Tab().minPercentText->color(), chance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ForgeScreenTexts,
+                         ::testing::Values(ScreenCase{0, 0.0, "95.0%", "100.0%"},
+                                           ScreenCase{1, 1000.0, "85.4%", "90.4%"},
+                                           ScreenCase{1, 10.0, "85.4%", "90.4%"},
+                                           ScreenCase{160, 0.0, "0.0%", "5.0%"}));
+
+TEST_F(ForgeScreen, AttemptRefreshesTheScreenAndANewRecordOpensThePanel) {
+    // Level 0 with a full charge is a sure success and a new record.
+    Attempt(100.0f);
+    ASSERT_EQ(data.swordLevel, 1);
+    EXPECT_EQ(TextOf(Tab().swordNameText), "Lv.1 " + Localization::GetTerm("SwordName1"));
+    EXPECT_EQ(TextOf(Tab().minPercentText), "85.4%");
+    GameObject* panel = Tab().upgradeSuccessTouchPanel.get();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->activeSelf());
+    auto* record = panel->GetComponent<SwordUpgradeSuccessTouch_Panel>();
+    EXPECT_EQ(TextOf(record->swordNameText), "[" + Localization::GetTerm("SwordName1") + "]");
+    EXPECT_TRUE(HammerEffectManager::instance->godRayEffect->gameObject()->activeSelf());
+
+    // Touching it closes it, stops the god ray and flies the picture into the collection.
+    record->Touched();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FALSE(HammerEffectManager::instance->godRayEffect->gameObject()->activeSelf());
+    Transform* collection = record->collectionButton->transform();
+    ASSERT_EQ(collection->childCount(), 2) << "the icon and the flying picture";
+    host.StepSeconds(1.1);
+    EXPECT_EQ(collection->childCount(), 1) << "the picture went back to its pool";
+    EXPECT_TRUE(PopupManager::instance->PopupActiveCount() == 0) << "no review prompt at record 1";
+
+    // A record below the level reached is not new: the panel stays closed.
+    data.swordLevel = 0;
+    data.preservedHighestSwordLevel = 5;
+    Attempt(100.0f);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+struct ReviewCase {
+    int record;
+    bool reviewed;
+    bool prompts;
+};
+
+class ReviewPrompt : public ForgeScreen, public ::testing::WithParamInterface<ReviewCase> {};
+
+TEST_P(ReviewPrompt, OpensAtMultiplesOfFiveFromFifteenUntilReviewed) {
+    const ReviewCase& c = GetParam();
+    data.preservedHighestSwordLevel = c.record;
+    data.swordLevel = c.record;
+    data.isReviewed = c.reviewed;
+    Tab().ShowUpgradeSuccessTouchPanel();
+    SwordUpgradeSuccessTouch_Panel::instance->Touched();
+    host.Step(1);
+    EXPECT_EQ(PopupManager::instance->IsOpen(GameScenePopupIndex::TwoWay_Popup), c.prompts);
+    if (!c.prompts) return;
+
+    const int before = StoreReview::requestCount();
+    PopupManager::instance->confirmEvent();
+    EXPECT_EQ(StoreReview::requestCount(), before + 1);
+    EXPECT_TRUE(data.isReviewed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, ReviewPrompt,
+                         ::testing::Values(ReviewCase{20, false, true}, ReviewCase{21, false, false},
+                                           ReviewCase{15, false, true}, ReviewCase{10, false, false},
+                                           ReviewCase{25, true, false}));
+
+TEST_F(ForgeScreen, RecordZoomInAndOutReachTheirValues) {
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    Transform* rig = camera->transform()->parent();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5.0f);
+
+    CameraManager::instance->HighestUpgradeZoomIn();
+    host.StepSeconds(0.75);
+    EXPECT_LT(camera->orthographicSize, 5.0f);
+    EXPECT_GT(camera->orthographicSize, 4.0f);
+    host.StepSeconds(0.8);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 4.0f);
+    EXPECT_FLOAT_EQ(rig->localPosition().x, 0.713f);
+
+    CameraManager::instance->ZoomOut();
+    host.StepSeconds(0.26);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5.0f);
+    EXPECT_FLOAT_EQ(rig->localPosition().x, 0.0f);
+
+    // Already out: nothing moves, not even a stray offset.
+    rig->set_localPosition({0.3f, 0.0f, 0.0f});
+    CameraManager::instance->ZoomOut();
+    host.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(rig->localPosition().x, 0.3f);
+}
+
+TEST_F(ForgeScreen, ShakeMovesTheCameraAndEndsWhereItStarted) {
+    Transform* camera = Camera::main()->transform();
+    const Vector3 rest = camera->localPosition();
+    CameraManager::instance->ShakeCamera();
+    host.Step(4);
+    EXPECT_NE(camera->localPosition(), rest);
+    // A second shake in the middle of the first does not drift.
+    CameraManager::instance->ShakeCamera();
+    host.StepSeconds(0.2);
+    EXPECT_EQ(camera->localPosition(), rest);
+}
+
+TEST_F(ForgeScreen, FailureZoomsOutAndShakes) {
+    data.swordLevel = 100;  // a chance near 0
+    data.preservedHighestSwordLevel = 100;
+    data.money = 1e300;
+    data.swordDurability = 5;  // no break
+    Camera* camera = Camera::main();
+    camera->orthographicSize = 4.0f;
+    Attempt(0.0f);
+    ASSERT_EQ(data.swordLevel, 100);
+    host.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5.0f);
+}
+
+TEST_F(ForgeScreen, ChargingFollowsTheWornCostumesEffectSet) {
+    HammerEffectManager& effects = *HammerEffectManager::instance;
+    for (int costume = 0; costume < 11; ++costume) {
+        data.playerCostumeIndex = costume;
+        const int set = EnvVar::costumeEffectIndex[static_cast<std::size_t>(costume)];
+        ASSERT_EQ(effects.GetCostumeEffectIndex(), set);
+        effects.PlayChargingEffect();
+        for (int i = 0; i < static_cast<int>(effects.chargingEffects.size()); ++i) {
+            EXPECT_EQ(effects.chargingEffects[static_cast<std::size_t>(i)]->gameObject()->activeSelf(), i == set)
+                << "costume " << costume << " set " << i;
+        }
+        effects.StopChargingEffect();
+        EXPECT_FALSE(effects.chargingEffects[static_cast<std::size_t>(set)]->gameObject()->activeSelf());
+    }
+    // The constant table gives set 10 to costume 7 and set 6 to costume 6.
+    data.playerCostumeIndex = 7;
+    EXPECT_EQ(effects.GetCostumeEffectIndex(), 10);
+    data.playerCostumeIndex = 6;
+    EXPECT_EQ(effects.GetCostumeEffectIndex(), 6);
+}
+
+TEST_F(ForgeScreen, SuccessBurstRisesEveryThirtyLevels) {
+    HammerEffectManager& effects = *HammerEffectManager::instance;
+    ASSERT_EQ(effects.upgradeSuccessEffect.size(), 5u);
+    struct Band {
+        int level;
+        int band;
+    };
+    for (const Band b : {Band{1, 0}, Band{30, 0}, Band{31, 1}, Band{60, 1}, Band{61, 2}, Band{121, 4}, Band{153, 4}}) {
+        for (auto& burst : effects.upgradeSuccessEffect) burst->Stop(true);
+        data.swordLevel = b.level;
+        effects.PlayUpgradeSuccessEffect();
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(effects.upgradeSuccessEffect[static_cast<std::size_t>(i)]->isPlaying(), i == b.band)
+                << "level " << b.level;
+        }
+    }
+}
+
+TEST_F(ForgeScreen, ShieldLastsOneAndAHalfSecondsFromTheLastProtection) {
+    HammerEffectManager& effects = *HammerEffectManager::instance;
+    GameObject* shield = effects.protectEffectObject.get();
+    effects.PlayProtectionEffect();
+    EXPECT_TRUE(shield->activeSelf());
+    host.StepSeconds(1.0);
+    effects.PlayProtectionEffect();  // restarts the 1.5 s
+    host.StepSeconds(1.0);
+    EXPECT_TRUE(shield->activeSelf());
+    host.StepSeconds(0.55);
+    EXPECT_FALSE(shield->activeSelf());
+    EXPECT_FALSE(effects.protectEffectHandle);
+}
+
+TEST_F(ForgeScreen, ShadowDarkensOverHalfASecondAndClearsAtOnce) {
+    HammerEffectManager& effects = *HammerEffectManager::instance;
+    effects.SetShadowDark();
+    host.StepSeconds(0.25);
+    const float half = effects.fadeShadow->color().a;
+    EXPECT_GT(half, 0.0f);
+    EXPECT_LT(half, HammerEffectManager::kShadowDarkAlpha);
+    effects.SetShadowLight();
+    host.StepSeconds(0.5);
+    EXPECT_EQ(effects.fadeShadow->color().a, 0.0f) << "a darkening under way does not come back";
+}
+
+// The whole screen drawn headless at phone size; the picture is kept for a look.
+class ForgeScreenPicture : public ForgeScreen, public ::testing::WithParamInterface<const char*> {
+protected:
+    ForgeScreenPicture() : ForgeScreen(GetParam()) {}
+};
+
+TEST_P(ForgeScreenPicture, DrawsAtPhoneSize) {
+    auto video = Video::Create({.headless = true, .width = 540, .height = 960});
+    ASSERT_TRUE(video);
+    Presenter presenter(host.runtime(), std::move(video));
+    data.swordLevel = 12;
+    data.money = 5000.0;
+    Tab().UpdateUI();
+    host.Step(178);
+    const std::filesystem::path file = host.dataDir() / (std::string("forge_") + GetParam() + ".png");
+    presenter.RequestScreenshot(file);
+    host.Step(1);
+    ASSERT_TRUE(presenter.screenshotWritten());
+    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+    if (const char* keep = std::getenv("FERROWIN_KEEP_SCREENSHOTS"); keep != nullptr && *keep != '\0') {
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ForgeScreenPicture, ::testing::Values("English", "Korean"));
+
+}  // namespace
