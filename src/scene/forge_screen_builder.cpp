@@ -343,9 +343,9 @@ void BuildForgeScreen(GameSceneContext& ctx) {
     WorldPicture("Floor", forge->transform(), "Sprites/Background/Floor", kFloorOrder, {0.0f, -3.4f, 0.0f}, 1.12f);
     WorldPicture("Furnace", forge->transform(), "Sprites/Background/Furnace", kFurnaceOrder, {1.75f, -0.15f, 0.0f},
                  0.8f);
-    WorldPicture("Shadow", forge->transform(), "Sprites/Background/Shadow", kGroundShadowOrder, {-0.6f, -2.05f, 0.0f},
+    WorldPicture("Shadow", forge->transform(), "Sprites/Background/Shadow", kGroundShadowOrder, {-0.6f, -2.35f, 0.0f},
                  1.6f);
-    constexpr Vector3 kAnvil{0.25f, -2.0f, 0.0f};
+    constexpr Vector3 kAnvil{0.3f, -1.6f, 0.0f};
     WorldPicture("Anvil", forge->transform(), "Sprites/Background/Anvil", kAnvilOrder, kAnvil, 0.7f);
 
     Vector3 weapon{0.0f, 0.8f, 0.0f};
@@ -396,15 +396,15 @@ void BuildForgeScreen(GameSceneContext& ctx) {
                          42, Color::White(), TextAnchor::MiddleLeft);
 
     // The sale price over the sell button, on the right above the furnace.
-    MoveUI(screen, "SellButton", {1.0f, 0.0f}, {-190.0f, 760.0f});
-    Image* sale = AddPanel(screen, "SalePrice", "Sprites/UI/Panel", {1.0f, 0.0f}, {-190.0f, 900.0f},
+    MoveUI(screen, "SellButton", {1.0f, 0.0f}, {-190.0f, 870.0f});
+    Image* sale = AddPanel(screen, "SalePrice", "Sprites/UI/Panel", {1.0f, 0.0f}, {-190.0f, 1010.0f},
                            {320.0f, 120.0f}, Color{1.0f, 1.0f, 1.0f, 0.9f});
     AddTermText(sale->transform(), "Label", "SellPriceLabel", {0.5f, 1.0f}, {0.0f, -30.0f}, {290.0f, 46.0f}, 32,
                 kLabelColor);
     Text* salePrice = AddText(sale->transform(), "SellPriceText", {0.5f, 0.0f}, {0.0f, 36.0f}, {290.0f, 58.0f}, 44,
                               kGoldColor);
-    // The daily gems on the left, level with the sale price.
-    MoveUI(screen, "DailyGemButton", {0.0f, 0.0f}, {180.0f, 830.0f});
+    // The daily gems on the left, above the blacksmith's head.
+    MoveUI(screen, "DailyGemButton", {0.0f, 0.0f}, {175.0f, 1395.0f});
 
     // The collection button the record's picture flies into; the tab bar that follows
     // keeps it in the bottom row.

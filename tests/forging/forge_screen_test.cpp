@@ -317,9 +317,20 @@ TEST_P(ForgeScreenPicture, DrawsAtPhoneSize) {
     host.Step(1);
     ASSERT_TRUE(presenter.screenshotWritten());
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
+
+    // The new-record panel over it.
+    Tab().ShowUpgradeSuccessTouchPanel();
+    host.Step(30);
+    const std::filesystem::path record = host.dataDir() / (std::string("forge_record_") + GetParam() + ".png");
+    presenter.RequestScreenshot(record);
+    host.Step(1);
+    EXPECT_GT(std::filesystem::file_size(record), 10000u);
+
     if (const char* keep = std::getenv("FERROWIN_KEEP_SCREENSHOTS"); keep != nullptr && *keep != '\0') {
-        std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                   std::filesystem::copy_options::overwrite_existing);
+        for (const auto& shot : {file, record}) {
+            std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
     }
 }
 
