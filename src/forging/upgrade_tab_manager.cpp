@@ -160,7 +160,8 @@ void UpgradeTabManager::ShowUisForUpgrade() {
 
 void UpgradeTabManager::ShowPercentEffectText(float upgradePercent) {
     Engine::GameObject* effectObject = percentEffectObject.get();
-    if (effectObject == nullptr) return;
+    // Hidden between attempts (ShowUisForUpgrade); a hidden text cannot run its fade.
+    if (effectObject == nullptr || !effectObject->activeInHierarchy()) return;
     if (auto* text = effectObject->GetComponentInChildren<EffectText>(true)) {
         text->InitPercentText(FormatPercent(upgradePercent), GetColorByPercent(upgradePercent));
     }

@@ -267,7 +267,7 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
     }
 
     // The shield over a protected weapon.
-    GameObject* shield = WorldPicture("ProtectEffect", root, "Sprites/Effects/Shield", kEffectOrder, weapon, 1.2f);
+    GameObject* shield = WorldPicture("ProtectEffect", root, "Sprites/Effects/Shield", kEffectOrder, weapon, 0.95f);
     shield->GetComponent<SpriteRenderer>()->set_color(Color{0.7f, 0.9f, 1.0f, 0.85f});
     shield->SetActive(false);
     effects.protectEffectObject = shield;

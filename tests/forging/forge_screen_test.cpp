@@ -12,6 +12,7 @@
 #include "forging/camera_manager.h"
 #include "forging/character_manager.h"
 #include "forging/hammer_effect_manager.h"
+#include "forging/sword_manager.h"
 #include "forging/sword_upgrade_success_touch_panel.h"
 #include "forging/upgrade_button.h"
 #include "forging/upgrade_tab_manager.h"
@@ -310,6 +311,7 @@ TEST_P(ForgeScreenPicture, DrawsAtPhoneSize) {
     Presenter presenter(host.runtime(), std::move(video));
     data.swordLevel = 12;
     data.money = 5000.0;
+    SwordManager::instance->UpdateSprite();
     Tab().UpdateUI();
     host.Step(178);
     const std::filesystem::path file = host.dataDir() / (std::string("forge_") + GetParam() + ".png");
@@ -317,6 +319,19 @@ TEST_P(ForgeScreenPicture, DrawsAtPhoneSize) {
     host.Step(1);
     ASSERT_TRUE(presenter.screenshotWritten());
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
+
+    // The effects of a record: the god ray, the success burst, the shield, charging embers.
+    HammerEffectManager& effects = *HammerEffectManager::instance;
+    effects.PlayGodRayEffect();
+    effects.PlayChargingEffect();
+    effects.PlayUpgradeSuccessEffect();
+    effects.PlayProtectionEffect();
+    effects.PlayHitEffect();
+    host.Step(12);
+    const std::filesystem::path burst = host.dataDir() / (std::string("forge_effects_") + GetParam() + ".png");
+    presenter.RequestScreenshot(burst);
+    host.Step(1);
+    EXPECT_GT(std::filesystem::file_size(burst), 10000u);
 
     // The new-record panel over it.
     Tab().ShowUpgradeSuccessTouchPanel();
@@ -327,7 +342,7 @@ TEST_P(ForgeScreenPicture, DrawsAtPhoneSize) {
     EXPECT_GT(std::filesystem::file_size(record), 10000u);
 
     if (const char* keep = std::getenv("FERROWIN_KEEP_SCREENSHOTS"); keep != nullptr && *keep != '\0') {
-        for (const auto& shot : {file, record}) {
+        for (const auto& shot : {file, burst, record}) {
             std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot.filename(),
                                        std::filesystem::copy_options::overwrite_existing);
         }
