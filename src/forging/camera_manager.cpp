@@ -20,8 +20,8 @@ namespace {
 
 Tween TweenSize(Camera* camera, float to, float duration) {
     return DOFloat(
-        camera, [camera] { return camera->orthographicSize; }, [camera](float size) { camera->orthographicSize = size; },
-        to, duration);
+        camera, [camera] { return camera->orthographicSize; },
+        [camera](float size) { camera->orthographicSize = size; }, to, duration);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assist/to_string_with_unit.h"
 #include "core/env_var.h"
 #include "core/player_data_class.h"
 #include "core/save_manager.h"
@@ -10,7 +11,6 @@
 #include "forging/formula_terms.h"
 #include "forging/sword_upgrade_success_touch_panel.h"
 #include "forging/upgrade_button.h"
-#include "assist/to_string_with_unit.h"
 #include "platform/game_object.h"
 #include "platform/image.h"
 #include "platform/localization.h"
@@ -119,7 +119,8 @@ void UpgradeTabManager::UpdateUI() {
         name->set_text("Lv." + std::to_string(level) + " " +
                        Engine::Localization::GetTerm("SwordName" + std::to_string(kind)));
     }
-    if (Engine::Text* sell = sellPriceText.get()) sell->set_text(ToStringWithUnit::GetValueWithUnit(GetSellSwordPrice()));
+    if (Engine::Text* sell = sellPriceText.get())
+        sell->set_text(ToStringWithUnit::GetValueWithUnit(GetSellSwordPrice()));
 
     const double cost = GetCostSwordPrice();
     const bool affordable = cost <= data.money;

@@ -80,15 +80,15 @@ Text* AddText(Transform* parent, const char* name, Vector2 anchor, Vector2 posit
     return text;
 }
 
-Text* AddTermText(Transform* parent, const char* name, const char* term, Vector2 anchor, Vector2 position,
-                  Vector2 size, int fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
+Text* AddTermText(Transform* parent, const char* name, const char* term, Vector2 anchor, Vector2 position, Vector2 size,
+                  int fontSize, Color color, TextAnchor alignment = TextAnchor::MiddleCenter) {
     Text* text = AddText(parent, name, anchor, position, size, fontSize, color, alignment);
     text->gameObject()->AddComponent<LocalizedText>()->SetTerm(term);
     return text;
 }
 
-Image* AddPanel(Transform* parent, const char* name, const char* sprite, Vector2 anchor, Vector2 position,
-                Vector2 size, Color tint = Color::White()) {
+Image* AddPanel(Transform* parent, const char* name, const char* sprite, Vector2 anchor, Vector2 position, Vector2 size,
+                Color tint = Color::White()) {
     GameObject* go = GameObject::CreateUI(name, parent);
     go->rectTransform()->Place(anchor, {0.5f, 0.5f}, position, size);
     auto* image = go->AddComponent<Image>();
@@ -196,8 +196,8 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
 
         // A special flash for the sets above the first few.
         if (set >= 4) {
-            ParticleSystem* special = Burst(("SpecialHit" + n).c_str(), root, weapon, "Sprites/Effects/Ring", 3,
-                                            {0.0f}, {1.5f, 3.0f}, {0.4f, 0.6f}, {SetColor(set)});
+            ParticleSystem* special = Burst(("SpecialHit" + n).c_str(), root, weapon, "Sprites/Effects/Ring", 3, {0.0f},
+                                            {1.5f, 3.0f}, {0.4f, 0.6f}, {SetColor(set)});
             special->sizeOverLifetime = {0.4f, 1.6f};
             special->gameObject()->SetActive(false);
             effects.specialHitEffects.push_back(special);
@@ -313,10 +313,10 @@ SwordUpgradeSuccessTouch_Panel* BuildRecordPanel(Transform* canvas, GameObject* 
     picture->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 187.0f}, {440.0f, 440.0f});
     auto* image = picture->AddComponent<Image>();
     image->set_raycastTarget(false);
-    Text* name = AddText(panel->transform(), "SwordName", {0.5f, 0.5f}, {0.0f, -110.0f}, {960.0f, 110.0f}, 64,
-                         kLabelColor);
-    AddTermText(panel->transform(), "TouchToClose", "TouchToClose", {0.5f, 0.5f}, {0.0f, -330.0f},
-                             {800.0f, 80.0f}, 48, Color{0.85f, 0.8f, 0.7f, 1.0f});
+    Text* name =
+        AddText(panel->transform(), "SwordName", {0.5f, 0.5f}, {0.0f, -110.0f}, {960.0f, 110.0f}, 64, kLabelColor);
+    AddTermText(panel->transform(), "TouchToClose", "TouchToClose", {0.5f, 0.5f}, {0.0f, -330.0f}, {800.0f, 80.0f}, 48,
+                Color{0.85f, 0.8f, 0.7f, 1.0f});
 
     auto* states = panel->AddComponent<Animator>();
     states->AddState("TouchToCloseAnimation", PulseClip("TouchToCloseAnimation", "TouchToClose"));
@@ -372,51 +372,52 @@ void BuildForgeScreen(GameSceneContext& ctx) {
     }
 
     // Name and level on a plate under the counters.
-    Image* plate = AddPanel(screen, "NamePlate", "Sprites/UI/NamePlate", {0.5f, 1.0f}, {0.0f, -220.0f},
-                            {760.0f, 120.0f});
-    Text* name = AddText(plate->transform(), "SwordNameText", {0.5f, 0.5f}, {0.0f, 2.0f}, {700.0f, 96.0f}, 54,
-                         kLabelColor);
+    Image* plate =
+        AddPanel(screen, "NamePlate", "Sprites/UI/NamePlate", {0.5f, 1.0f}, {0.0f, -220.0f}, {760.0f, 120.0f});
+    Text* name =
+        AddText(plate->transform(), "SwordNameText", {0.5f, 0.5f}, {0.0f, 2.0f}, {700.0f, 96.0f}, 54, kLabelColor);
 
     // The chance range and the price of the next attempt.
     Image* info = AddPanel(screen, "AttemptInfo", "Sprites/UI/Panel", {0.5f, 1.0f}, {0.0f, -350.0f}, {760.0f, 120.0f},
                            Color{1.0f, 1.0f, 1.0f, 0.9f});
-    AddTermText(info->transform(), "ChanceLabel", "UpgradeChanceLabel", {0.0f, 1.0f}, {190.0f, -32.0f},
-                {340.0f, 50.0f}, 36, kLabelColor);
-    Text* minPercent = AddText(info->transform(), "MinPercentText", {0.0f, 1.0f}, {470.0f, -32.0f}, {170.0f, 54.0f},
-                               42, Color::White(), TextAnchor::MiddleRight);
-    AddText(info->transform(), "Tilde", {0.0f, 1.0f}, {572.0f, -32.0f}, {34.0f, 54.0f}, 42, kLabelColor)->set_text("~");
-    Text* maxPercent = AddText(info->transform(), "MaxPercentText", {0.0f, 1.0f}, {668.0f, -32.0f}, {160.0f, 54.0f},
-                               42, Color::White(), TextAnchor::MiddleLeft);
-    AddTermText(info->transform(), "CostLabel", "UpgradeCostLabel", {0.0f, 0.0f}, {190.0f, 32.0f}, {340.0f, 50.0f},
+    AddTermText(info->transform(), "ChanceLabel", "UpgradeChanceLabel", {0.0f, 1.0f}, {190.0f, -32.0f}, {340.0f, 50.0f},
                 36, kLabelColor);
-    Image* coin = AddPanel(info->transform(), "CoinIcon", "Sprites/UI/IconMoney", {0.0f, 0.0f}, {400.0f, 32.0f},
-                           {48.0f, 48.0f});
+    Text* minPercent = AddText(info->transform(), "MinPercentText", {0.0f, 1.0f}, {470.0f, -32.0f}, {170.0f, 54.0f}, 42,
+                               Color::White(), TextAnchor::MiddleRight);
+    AddText(info->transform(), "Tilde", {0.0f, 1.0f}, {572.0f, -32.0f}, {34.0f, 54.0f}, 42, kLabelColor)->set_text("~");
+    Text* maxPercent = AddText(info->transform(), "MaxPercentText", {0.0f, 1.0f}, {668.0f, -32.0f}, {160.0f, 54.0f}, 42,
+                               Color::White(), TextAnchor::MiddleLeft);
+    AddTermText(info->transform(), "CostLabel", "UpgradeCostLabel", {0.0f, 0.0f}, {190.0f, 32.0f}, {340.0f, 50.0f}, 36,
+                kLabelColor);
+    Image* coin =
+        AddPanel(info->transform(), "CoinIcon", "Sprites/UI/IconMoney", {0.0f, 0.0f}, {400.0f, 32.0f}, {48.0f, 48.0f});
     coin->type = Image::Type::Simple;
-    Text* cost = AddText(info->transform(), "UpgradeCostGoldText", {0.0f, 0.0f}, {560.0f, 32.0f}, {260.0f, 54.0f},
-                         42, Color::White(), TextAnchor::MiddleLeft);
+    Text* cost = AddText(info->transform(), "UpgradeCostGoldText", {0.0f, 0.0f}, {560.0f, 32.0f}, {260.0f, 54.0f}, 42,
+                         Color::White(), TextAnchor::MiddleLeft);
 
     // The sale price over the sell button, on the right above the furnace.
     MoveUI(screen, "SellButton", {1.0f, 0.0f}, {-190.0f, 870.0f});
-    Image* sale = AddPanel(screen, "SalePrice", "Sprites/UI/Panel", {1.0f, 0.0f}, {-190.0f, 1010.0f},
-                           {320.0f, 120.0f}, Color{1.0f, 1.0f, 1.0f, 0.9f});
+    Image* sale = AddPanel(screen, "SalePrice", "Sprites/UI/Panel", {1.0f, 0.0f}, {-190.0f, 1010.0f}, {320.0f, 120.0f},
+                           Color{1.0f, 1.0f, 1.0f, 0.9f});
     AddTermText(sale->transform(), "Label", "SellPriceLabel", {0.5f, 1.0f}, {0.0f, -30.0f}, {290.0f, 46.0f}, 32,
                 kLabelColor);
-    Text* salePrice = AddText(sale->transform(), "SellPriceText", {0.5f, 0.0f}, {0.0f, 36.0f}, {290.0f, 58.0f}, 44,
-                              kGoldColor);
+    Text* salePrice =
+        AddText(sale->transform(), "SellPriceText", {0.5f, 0.0f}, {0.0f, 36.0f}, {290.0f, 58.0f}, 44, kGoldColor);
     // The daily gems on the left, above the blacksmith's head.
     MoveUI(screen, "DailyGemButton", {0.0f, 0.0f}, {175.0f, 1395.0f});
 
     // The collection button the record's picture flies into; the tab bar that follows
     // keeps it in the bottom row.
-    Image* collection = AddPanel(screen, "CollectionButton", "Sprites/UI/TabButton", {0.5f, 0.0f}, {0.0f, 100.0f},
-                                 {200.0f, 170.0f});
+    Image* collection =
+        AddPanel(screen, "CollectionButton", "Sprites/UI/TabButton", {0.5f, 0.0f}, {0.0f, 100.0f}, {200.0f, 170.0f});
     Image* collectionIcon = AddPanel(collection->transform(), "Icon", "Sprites/UI/IconCollection", {0.5f, 0.5f},
                                      {0.0f, 0.0f}, {110.0f, 110.0f});
     collectionIcon->type = Image::Type::Simple;
     auto* collectionStates = collection->gameObject()->AddComponent<Animator>();
     {
         auto clip = std::make_shared<AnimationClip>("CollectionAddedAnimation", 0.4f);
-        clip->AnimateScale("Icon", {{0.0f, {1.0f, 1.0f, 1.0f}}, {0.15f, {1.35f, 1.35f, 1.0f}}, {0.4f, {1.0f, 1.0f, 1.0f}}});
+        clip->AnimateScale("Icon",
+                           {{0.0f, {1.0f, 1.0f, 1.0f}}, {0.15f, {1.35f, 1.35f, 1.0f}}, {0.4f, {1.0f, 1.0f, 1.0f}}});
         collectionStates->AddState("CollectionAddedAnimation", clip);
     }
 
@@ -429,7 +430,8 @@ void BuildForgeScreen(GameSceneContext& ctx) {
     tab->minPercentText = minPercent;
     tab->maxPercentText = maxPercent;
     tab->upgradeSuccessTouchPanel = record->gameObject();
-    if (Transform* hammer = screen->Find("UpgradeButton")) tab->upgradeButton = hammer->gameObject()->GetComponent<Image>();
+    if (Transform* hammer = screen->Find("UpgradeButton"))
+        tab->upgradeButton = hammer->gameObject()->GetComponent<Image>();
     if (Transform* gauge = screen->Find("Gauge")) tab->graphRootObject = gauge->gameObject();
     if (Transform* toggle = screen->Find("SkipDirectionToggle")) {
         tab->skipDirectionToggle = toggle->gameObject()->GetComponent<Toggle>();
