@@ -175,12 +175,12 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
         charging->colorOverLifetime = {Color::White(), Color{1.0f, 1.0f, 1.0f, 0.0f}};
         charging->set_maxParticles(64);
         charging->gameObject()->SetActive(false);
-        effects.chargingEffects.push_back(charging);
+        effects.chargingEffects.emplace_back(charging);
 
         // Perfect charging: a ring of stars drawn in to the weapon.
-        effects.perfectChargingEffects.push_back(Burst(("PerfectCharging" + n).c_str(), root, weapon,
-                                                       "Sprites/Effects/Star", 24, {-2.5f, -1.5f}, {0.2f, 0.4f},
-                                                       {0.6f, 0.8f}, {SetColor(set), Color::White()}));
+        effects.perfectChargingEffects.emplace_back(Burst(("PerfectCharging" + n).c_str(), root, weapon,
+                                                          "Sprites/Effects/Star", 24, {-2.5f, -1.5f}, {0.2f, 0.4f},
+                                                          {0.6f, 0.8f}, {SetColor(set), Color::White()}));
 
         // Ground dust on the anvil for the heavier sets; the light ones have none.
         if (set % 3 != 0) {
@@ -189,9 +189,9 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
             ground->shape.type = ParticleShape::Cone;
             ground->shape.angle = 80.0f;
             ground->blend = BlendMode::Alpha;
-            effects.groundEffects.push_back(ground);
+            effects.groundEffects.emplace_back(ground);
         } else {
-            effects.groundEffects.push_back(nullptr);
+            effects.groundEffects.emplace_back(nullptr);
         }
 
         // A special flash for the sets above the first few.
@@ -200,9 +200,9 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
                                             {1.5f, 3.0f}, {0.4f, 0.6f}, {SetColor(set)});
             special->sizeOverLifetime = {0.4f, 1.6f};
             special->gameObject()->SetActive(false);
-            effects.specialHitEffects.push_back(special);
+            effects.specialHitEffects.emplace_back(special);
         } else {
-            effects.specialHitEffects.push_back(nullptr);
+            effects.specialHitEffects.emplace_back(nullptr);
         }
     }
 
@@ -239,9 +239,10 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
                                         {1.0f, 0.45f, 0.35f, 1.0f},
                                         {1.0f, 1.0f, 0.85f, 1.0f}};
     for (int band = 0; band < 5; ++band) {
+        const auto step = static_cast<float>(band);
         const std::string name = "UpgradeSuccess" + std::to_string(band);
         ParticleSystem* burst = Burst(name.c_str(), root, weapon, "Sprites/Effects/Star", 16 + band * 8,
-                                      {1.5f + band * 0.5f, 3.0f + band * 0.8f}, {0.2f, 0.35f + band * 0.08f},
+                                      {1.5f + step * 0.5f, 3.0f + step * 0.8f}, {0.2f, 0.35f + step * 0.08f},
                                       {0.5f, 0.9f}, {kBands[band], Color::White()});
         GameObject* sun = GameObject::Create("Sunburst", burst->transform());
         auto* glow = sun->AddComponent<ParticleSystem>();
@@ -256,14 +257,14 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
         glow->emission.bursts.push_back({0.0f, 1});
         glow->shape.radius = 0.0f;
         glow->startSpeed = {0.0f};
-        glow->startSize = {2.5f + band * 0.5f};
+        glow->startSize = {2.5f + step * 0.5f};
         glow->startLifetime = {0.6f};
         glow->angularVelocity = {60.0f};
         glow->startColor = {kBands[band]};
         glow->colorOverLifetime = {Color::White(), Color{1.0f, 1.0f, 1.0f, 0.0f}};
         glow->sizeOverLifetime = {0.6f, 1.3f};
         glow->set_maxParticles(1);
-        effects.upgradeSuccessEffect.push_back(burst);
+        effects.upgradeSuccessEffect.emplace_back(burst);
     }
 
     // The shield over a protected weapon.
