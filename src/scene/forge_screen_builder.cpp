@@ -398,7 +398,12 @@ void BuildForgeScreen(GameSceneContext& ctx) {
 
     // The sale price over the sell button, on the right above the furnace.
     MoveUI(screen, "SellButton", {1.0f, 0.0f}, {-190.0f, 870.0f});
-    Image* sale = AddPanel(screen, "SalePrice", "Sprites/UI/Panel", {1.0f, 0.0f}, {-190.0f, 1010.0f}, {320.0f, 120.0f},
+    // It goes with the button: at level 0 there is nothing to sell.
+    Transform* sellButton = screen->Find("SellButton");
+    Transform* saleParent = sellButton != nullptr ? sellButton : screen;
+    const Vector2 saleAnchor = sellButton != nullptr ? Vector2{0.5f, 0.5f} : Vector2{1.0f, 0.0f};
+    const Vector2 salePosition = sellButton != nullptr ? Vector2{0.0f, 140.0f} : Vector2{-190.0f, 1010.0f};
+    Image* sale = AddPanel(saleParent, "SalePrice", "Sprites/UI/Panel", saleAnchor, salePosition, {320.0f, 120.0f},
                            Color{1.0f, 1.0f, 1.0f, 0.9f});
     AddTermText(sale->transform(), "Label", "SellPriceLabel", {0.5f, 1.0f}, {0.0f, -30.0f}, {290.0f, 46.0f}, 32,
                 kLabelColor);
