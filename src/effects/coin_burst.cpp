@@ -17,6 +17,8 @@ using namespace Engine;
 using Brannoc::Assist::ResourceObjectPooler;
 
 Routine CoinBurst::Run(CoinBurst burst) {
+    // One landing action for the whole burst, shared by its coins.
+    const auto onLand = burst.onLand ? std::make_shared<const std::function<void()>>(std::move(burst.onLand)) : nullptr;
     for (int i = 0; i < burst.count; ++i) {
         ResourceObjectPooler* pool = ResourceObjectPooler::instance;
         if (pool == nullptr) {
@@ -38,12 +40,13 @@ Routine CoinBurst::Run(CoinBurst burst) {
         const float unit = EffectCanvas::WorldUnit();
         const float rx = Random::Range(-kScatterWorldUnits, kScatterWorldUnits);
         const float ry = Random::Range(-kScatterWorldUnits, kScatterWorldUnits);
-        Ref<GoldEffect> flight(coin->GetComponent<GoldEffect>());
-        DOMove(t, t->position() + Vector3{rx * unit, ry * unit, 0.0f}, kScatterSeconds)
-            .SetEase(Ease::InOutQuart)
-            .OnComplete([flight, to = burst.to, onLand = burst.onLand] {
-                if (flight) flight->Init(to.get(), onLand);
-            });
+        if (GoldEffect* flight = coin->GetComponent<GoldEffect>()) {
+            flight->Prepare(burst.to.get(), onLand);
+            // The scatter moves the coin itself: it ends silently if the coin is destroyed.
+            DOMove(t, t->position() + Vector3{rx * unit, ry * unit, 0.0f}, kScatterSeconds)
+                .SetEase(Ease::InOutQuart)
+                .OnComplete([flight] { flight->Fly(); });
+        }
 
         co_await NextFrame{};
     }

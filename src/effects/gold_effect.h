@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/component.h"
+#include "platform/object.h"
 
 namespace Engine {
 class Transform;
@@ -18,4 +20,18 @@ public:
     // callback, if set, and hands the coin back to the pool. Without a target the coin goes
     // back at once and callback is not called.
     void Init(Engine::Transform* to, std::function<void()> callback);
+    // The same with a callback shared by a whole burst: starting the flight then copies
+    // nothing that needs the heap, so coins change legs without allocating.
+    void Init(Engine::Transform* to, std::shared_ptr<const std::function<void()>> callback);
+
+    // Remembers where the coin will fly once its scatter ends (see Fly).
+    void Prepare(Engine::Transform* to, std::shared_ptr<const std::function<void()>> callback);
+    // Starts the flight prepared with Prepare.
+    void Fly();
+
+private:
+    void Land();
+
+    Engine::Ref<Engine::Transform> target_;
+    std::shared_ptr<const std::function<void()>> callback_;
 };
