@@ -152,6 +152,35 @@ TEST_F(ForgeScreen, AttemptRefreshesTheScreenAndANewRecordOpensThePanel) {
     EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST_F(ForgeScreen, ReleaseShowsTheChanceAndTheRecordZoomUntilThePanelIsTouched) {
+    // A new player: level 0 is the record level, so the release zooms in.
+    const char* button = "Canvas/ForgeScreen/UpgradeButton";
+    host.PointerDown(button);
+    host.Step(5);
+    host.PointerUp(button);
+    GameObject* chance = Tab().percentEffectObject.get();
+    ASSERT_NE(chance, nullptr);
+    EXPECT_FALSE(Tab().upgradeButton->gameObject()->activeSelf());
+    EXPECT_FALSE(Tab().graphRootObject->activeSelf());
+    EXPECT_TRUE(chance->activeSelf());
+    const Text* shown = chance->GetComponentInChildren<Text>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), UpgradeTabManager::FormatPercent(UpgradeButton::GetUpgradePercent()));
+
+    // The swing, the attempt (the seeded roll succeeds) and the panel of the first record.
+    host.StepSeconds(4.0);
+    Camera* camera = Camera::main();
+    ASSERT_EQ(data.swordLevel, 1);
+    EXPECT_TRUE(Tab().upgradeButton->gameObject()->activeSelf());
+    EXPECT_FALSE(chance->activeSelf());
+    ASSERT_TRUE(Tab().upgradeSuccessTouchPanel->activeSelf());
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 4.0f) << "zoomed in on the record";
+    SwordUpgradeSuccessTouch_Panel::instance->Touched();
+    host.StepSeconds(0.3);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5.0f);
+    EXPECT_FLOAT_EQ(camera->transform()->parent()->localPosition().x, 0.0f);
+}
+
 struct ReviewCase {
     int record;
     bool reviewed;
