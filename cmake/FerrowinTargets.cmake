@@ -4,6 +4,12 @@ function(ferrowin_target_options target)
   # No fused multiply-add and no fast-math: the game's float arithmetic must round
   # exactly as written so that every device computes the same chances and prices.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
+  # GCC 12 at -O2/-O3 reports impossible sizes in libstdc++'s inlined string and vector
+  # code (known false positives of these three warnings); they stay off so that a release
+  # build of the tests does not fail on them.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overread -Wno-stringop-overflow)
+  endif()
 endfunction()
 
 # One library per source folder. Sources are globbed so that adding a file pair

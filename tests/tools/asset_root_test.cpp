@@ -105,7 +105,7 @@ TEST(RequiredSounds, EveryEffectIsShortAudibleMonoPcm) {
         std::string path = std::string("Sounds/SFX/") + name;
         std::optional<Assetgen::Sound> s = AssetRoot::Clip(path);
         ASSERT_TRUE(s.has_value()) << path << ".wav is missing or not 16-bit PCM";
-        EXPECT_TRUE(s->sampleRate == 44100 || s->sampleRate == 22050) << path;
+        EXPECT_TRUE(s->sampleRate == 44100 || s->sampleRate == 48000) << path;
         float seconds = static_cast<float>(s->samples.size()) / static_cast<float>(s->sampleRate);
         EXPECT_GT(seconds, 0.03f) << path;
         EXPECT_LT(seconds, 3.0f) << path;
@@ -122,7 +122,8 @@ TEST(RequiredSounds, MusicIsAGentleLoopOfModestSize) {
     float seconds = static_cast<float>(s->samples.size()) / static_cast<float>(s->sampleRate);
     EXPECT_GE(seconds, 20.0f);
     EXPECT_LE(seconds, 40.0f);
-    EXPECT_LE(fs::file_size(AssetRoot::Dir() / (std::string(AssetCatalog::kMusicMain) + ".wav")), 2'000'000u);
+    // Mono at the mixer's 48 kHz (no resampling at start-up): about 2.3 MB for 24 s.
+    EXPECT_LE(fs::file_size(AssetRoot::Dir() / (std::string(AssetCatalog::kMusicMain) + ".wav")), 2'500'000u);
     EXPECT_GT(AssetRoot::Rms(*s, 0.0f, seconds), 0.05f);
 }
 

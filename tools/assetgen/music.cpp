@@ -1,4 +1,4 @@
-// Music "Sounds/BGM/Main": a gentle 24 s loop for the forge, 22050 Hz mono. Pad chords,
+// Music "Sounds/BGM/Main": a gentle 24 s loop for the forge, 48000 Hz mono. Pad chords,
 // a plucked arpeggio, a flute-like tune, soft bass and percussion, and an anvil ting at the
 // start of every other bar. Rendered with a tail that is folded back onto the start, so
 // the end runs into the beginning without a seam.
@@ -14,7 +14,7 @@ namespace {
 
 using namespace Synth;
 
-constexpr int kRate = 22050;
+constexpr int kRate = 48000;  // the mixer's own rate: no resampling at start-up
 constexpr float kBeat = 60.0f / 80.0f;
 constexpr int kBars = 8;
 constexpr float kLoop = kBeat * 4.0f * kBars;
