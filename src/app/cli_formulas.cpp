@@ -14,6 +14,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/cli_input.h"
 #include "core/player_data_class.h"
 #include "core/save_json.h"
 #include "core/save_repair.h"
@@ -42,24 +43,9 @@ std::string Number(T value) {
     return {buffer, result.ptr};
 }
 
-std::optional<std::string> ReadInput(const std::string& path, std::string* error) {
-    if (path == "-") {
-        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) {
-            *error = "cannot read standard input";
-            return std::nullopt;
-        }
-        return text;
-    }
-    Engine::FileReadResult file = Engine::ReadFile(path);
-    if (file.status == Engine::FileReadStatus::Ok) return std::move(file.bytes);
-    *error = file.status == Engine::FileReadStatus::Missing ? "no such file: " + path : file.error;
-    return std::nullopt;
-}
-
 int Run(const std::string& input) {
     std::string error;
-    const std::optional<std::string> text = ReadInput(input, &error);
+    const std::optional<std::string> text = ReadCliInput(input, &error);
     if (!text) {
         std::cerr << "ferrowin-cli: " << error << '\n';
         return 1;

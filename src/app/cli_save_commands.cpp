@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/cli_input.h"
 #include "core/save_file.h"
 #include "core/save_json.h"
 #include "core/save_settings.h"
@@ -41,33 +42,9 @@ int Fail(const std::string& message) {
     return 1;
 }
 
-// Reads a whole input file, or standard input for "-".
-std::optional<std::string> ReadInput(const std::string& path, std::string* error) {
-    if (path == "-") {
-        std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
-        if (std::cin.bad()) {
-            *error = "cannot read standard input";
-            return std::nullopt;
-        }
-        return text;
-    }
-    Engine::FileReadResult file = Engine::ReadFile(path);
-    switch (file.status) {
-        case Engine::FileReadStatus::Ok:
-            return std::move(file.bytes);
-        case Engine::FileReadStatus::Missing:
-            *error = "no such file: " + path;
-            break;
-        case Engine::FileReadStatus::Error:
-            *error = file.error;
-            break;
-    }
-    return std::nullopt;
-}
-
 int Decode(const SaveCommandOptions& options) {
     std::string error;
-    const std::optional<std::string> bytes = ReadInput(options.input, &error);
+    const std::optional<std::string> bytes = ReadCliInput(options.input, &error);
     if (!bytes) return Fail(error);
     const SaveReadResult result = SaveFile::Decode(*bytes, FileOptions(options));
     if (!result.ok()) {
@@ -85,7 +62,7 @@ int Decode(const SaveCommandOptions& options) {
 
 int Encode(const SaveCommandOptions& options) {
     std::string error;
-    const std::optional<std::string> text = ReadInput(options.input, &error);
+    const std::optional<std::string> text = ReadCliInput(options.input, &error);
     if (!text) return Fail(error);
     const SaveJsonResult parsed = SaveJson::Read(*text);
     if (!parsed.record) return Fail(fmt::format("{}: not a player record: {}", options.input, parsed.detail));

@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "platform/transform.h"
 #include "scene/scene_builders.h"
+#include "scene/ui_style.h"
 #include "ui/popup_manager.h"
 
 using namespace Engine;
@@ -27,8 +28,6 @@ using namespace Engine;
 namespace {
 
 constexpr const char* kHeartTemplate = "Prefabs/DurabilityHeart";
-constexpr Color kLabelColor{0.97f, 0.94f, 0.88f, 1.0f};
-constexpr Color kEdge{0.0f, 0.0f, 0.0f, 0.7f};
 
 SpriteRenderer* AddSprite(GameObject* go, const char* path, int order) {
     auto* renderer = go->AddComponent<SpriteRenderer>();
@@ -61,16 +60,7 @@ GameObject* BuildHeart(Transform* parent) {
 Text* AddLabel(GameObject* parent, const char* name, const char* term, int size) {
     GameObject* go = GameObject::CreateUI(name, parent->transform());
     go->rectTransform()->Stretch(16.0f, 8.0f, 16.0f, 8.0f);
-    auto* text = go->AddComponent<Text>();
-    text->set_fontSize(size);
-    text->set_color(kLabelColor);
-    text->set_alignment(TextAnchor::MiddleCenter);
-    text->set_bestFit(true);
-    text->set_bestFitMinSize(size / 2);
-    text->SetOutline(kEdge, 2.0f);
-    text->set_raycastTarget(false);
-    if (term != nullptr) go->AddComponent<LocalizedText>()->SetTerm(term);
-    return text;
+    return UiStyle::AddLabel(go, term, size);
 }
 
 GameObject* MakeButton(const char* name, Transform* parent, const char* sprite, Vector2 anchor, Vector2 position,

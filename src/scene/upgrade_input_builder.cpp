@@ -20,14 +20,13 @@
 #include "platform/toggle.h"
 #include "platform/transform.h"
 #include "scene/scene_builders.h"
+#include "scene/ui_style.h"
 #include "ui/pressed_image_button.h"
 
 using namespace Engine;
 
 namespace {
 
-constexpr Color kLabelColor{0.97f, 0.94f, 0.88f, 1.0f};
-constexpr Color kEdge{0.0f, 0.0f, 0.0f, 0.7f};
 
 // The pictures' joint points, in pixels from the top-left corner, and their sizes; the
 // pictures are drawn at 100 pixels per unit about their centres.
@@ -98,16 +97,7 @@ Text* AddLabel(Transform* parent, const char* name, const char* term, int size, 
                Vector2 box) {
     GameObject* go = GameObject::CreateUI(name, parent);
     go->rectTransform()->Place(anchor, {0.5f, 0.5f}, position, box);
-    auto* text = go->AddComponent<Text>();
-    text->set_fontSize(size);
-    text->set_color(kLabelColor);
-    text->set_alignment(TextAnchor::MiddleCenter);
-    text->set_bestFit(true);
-    text->set_bestFitMinSize(size / 2);
-    text->SetOutline(kEdge, 2.0f);
-    text->set_raycastTarget(false);
-    if (term != nullptr) go->AddComponent<LocalizedText>()->SetTerm(term);
-    return text;
+    return UiStyle::AddLabel(go, term, size);
 }
 
 GameObject* AddIcon(Transform* parent, const char* name, const char* sprite, Vector2 anchor, Vector2 position,
