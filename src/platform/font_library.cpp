@@ -35,9 +35,9 @@ constexpr char32_t kHangulGa = 0xAC00;  // 가: a face without it cannot draw Ko
 
 // The best match of fontconfig for a pattern, accepted only if it is of the required family
 // (an unknown family silently matches some other font) and has the required character.
-std::optional<FontFile> Match(const char* spec, const char* requiredFamily, bool bold, char32_t requiredChar) {
+std::optional<FontFile> Match(const char* patternText, const char* requiredFamily, bool bold, char32_t requiredChar) {
     TheHolder().fontconfigUsed = true;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(spec));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(patternText));
     if (pattern == nullptr) return std::nullopt;
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);

@@ -40,14 +40,14 @@ void DrawGem(Canvas& canvas, Vec2 c, float r, Color color, bool sparkle) {
     FillSolid(
         canvas, BoxOf(facet, 1.0f), [&](Vec2 p) { return Sdf::Polygon(p, facet); },
         WithAlpha(Shade(color, 0.25f), 0.55f));
-    Vec2 spec = c + Vec2{-r * 0.35f, -r * 0.38f};
+    Vec2 highlight = c + Vec2{-r * 0.35f, -r * 0.38f};
     FillSolid(
-        canvas, BoxAround(spec, r * 0.35f, r * 0.25f),
+        canvas, BoxAround(highlight, r * 0.35f, r * 0.25f),
         [&](Vec2 p) {
-            return Sdf::Ellipse(p, spec, {r * 0.3f, r * 0.2f});
+            return Sdf::Ellipse(p, highlight, {r * 0.3f, r * 0.2f});
         },
         WithAlpha(Palette::kHotWhite, 0.9f));
-    if (sparkle) Twinkle(canvas, spec, r * 1.3f, WithAlpha(Palette::kHotWhite, 0.9f), 0.2f);
+    if (sparkle) Twinkle(canvas, highlight, r * 1.3f, WithAlpha(Palette::kHotWhite, 0.9f), 0.2f);
 }
 
 namespace {
