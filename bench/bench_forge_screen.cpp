@@ -86,7 +86,8 @@ void BM_ForgeScreenUpdate(benchmark::State& state) {
         steadyAllocations += BenchAlloc::Count() - before;
         ++inFlight;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(steadyAllocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(steadyAllocations) / static_cast<double>(state.iterations());
     state.counters["allocs_per_burst"] = static_cast<double>(burstAllocations) / static_cast<double>(bursts);
 }
 BENCHMARK(BM_ForgeScreenUpdate);

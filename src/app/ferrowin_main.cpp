@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Ferrowin: forge one weapon upward, level by level, on luck"};
     Options o;
     app.add_flag("--headless", o.headless, "Run without a window on a stepped clock (tests, pictures)");
-    app.add_option("--frames", o.frames, "Run this many frames, then quit (0: until quit)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Run this many frames, then quit (0: until quit)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--data-dir", o.dataDir, "Folder for the save file instead of the user's data folder");
     app.add_option("--language", o.language, "Language by name (English, Korean); default: the system's");

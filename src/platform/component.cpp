@@ -12,7 +12,9 @@ Transform* Component::transform() const { return gameObject_->transform(); }
 
 RectTransform* Component::rectTransform() const { return gameObject_->rectTransform(); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ != nullptr && gameObject_->activeInHierarchy();
+}
 
 void Component::set_enabled(bool value) {
     if (enabled_ == value) return;

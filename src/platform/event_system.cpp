@@ -127,7 +127,8 @@ void EventSystem::HoldKeyDown() {
     holdKeyPressing_ = true;
     PointerEventData data;
     data.position = data.pressPosition = target->transform()->position().xy();
-    Send<PointerDownHandler>(HandlerUpFrom<PointerDownHandler>(target), [&](PointerDownHandler* h) { h->OnPointerDown(data); });
+    Send<PointerDownHandler>(HandlerUpFrom<PointerDownHandler>(target),
+                             [&](PointerDownHandler* h) { h->OnPointerDown(data); });
 }
 
 void EventSystem::HoldKeyUp() {

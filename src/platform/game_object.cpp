@@ -13,9 +13,13 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name, Transform* parent) { return CreateWith(std::move(name), parent, false); }
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return CreateWith(std::move(name), parent, false);
+}
 
-GameObject* GameObject::CreateUI(std::string name, Transform* parent) { return CreateWith(std::move(name), parent, true); }
+GameObject* GameObject::CreateUI(std::string name, Transform* parent) {
+    return CreateWith(std::move(name), parent, true);
+}
 
 GameObject* GameObject::CreateWith(std::string name, Transform* parent, bool ui) {
     Runtime* runtime = Runtime::instance();

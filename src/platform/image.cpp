@@ -31,7 +31,8 @@ void Image::Populate(DrawList& list, const DrawContext& ctx) const {
         const float xs[4] = {r.x, r.x + dl, r.x + r.width - dr, r.x + r.width};
         const float ys[4] = {r.y, r.y + db, r.y + r.height - dt, r.y + r.height};  // bottom to top
         const float us[4] = {src.x, src.x + b.left, src.x + src.width - b.right, src.x + src.width};
-        const float vs[4] = {src.y + src.height, src.y + src.height - b.bottom, src.y + b.top, src.y};  // texture y down
+        const float vs[4] = {src.y + src.height, src.y + src.height - b.bottom, src.y + b.top,
+                             src.y};  // texture y down
         for (int row = 0; row < 3; ++row) {
             for (int col = 0; col < 3; ++col) {
                 const Rect local{xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]};

@@ -18,9 +18,9 @@ public:
     void set_sprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1.0f;        // 0..1, for Filled
-    bool fillFromEnd = false;       // fill from the right (or top) instead
-    bool preserveAspect = false;    // Simple: fit the picture inside the rectangle
+    float fillAmount = 1.0f;               // 0..1, for Filled
+    bool fillFromEnd = false;              // fill from the right (or top) instead
+    bool preserveAspect = false;           // Simple: fit the picture inside the rectangle
     float pixelsPerUnitMultiplier = 1.0f;  // Sliced: scales the borders
     BlendMode blend = BlendMode::Alpha;
 

@@ -12,10 +12,22 @@ Matrix4x4 Matrix4x4::TRS(Vector3 p, Vector3 e, Vector3 s) {
     const float r10 = cx * sz, r11 = cx * cz, r12 = -sx;
     const float r20 = -sy * cz + cy * sx * sz, r21 = sy * sz + cy * sx * cz, r22 = cy * cx;
     Matrix4x4 r;
-    r.m[0] = r00 * s.x; r.m[1] = r10 * s.x; r.m[2] = r20 * s.x; r.m[3] = 0;
-    r.m[4] = r01 * s.y; r.m[5] = r11 * s.y; r.m[6] = r21 * s.y; r.m[7] = 0;
-    r.m[8] = r02 * s.z; r.m[9] = r12 * s.z; r.m[10] = r22 * s.z; r.m[11] = 0;
-    r.m[12] = p.x; r.m[13] = p.y; r.m[14] = p.z; r.m[15] = 1;
+    r.m[0] = r00 * s.x;
+    r.m[1] = r10 * s.x;
+    r.m[2] = r20 * s.x;
+    r.m[3] = 0;
+    r.m[4] = r01 * s.y;
+    r.m[5] = r11 * s.y;
+    r.m[6] = r21 * s.y;
+    r.m[7] = 0;
+    r.m[8] = r02 * s.z;
+    r.m[9] = r12 * s.z;
+    r.m[10] = r22 * s.z;
+    r.m[11] = 0;
+    r.m[12] = p.x;
+    r.m[13] = p.y;
+    r.m[14] = p.z;
+    r.m[15] = 1;
     return r;
 }
 
@@ -54,13 +66,22 @@ Matrix4x4 Matrix4x4::InverseAffine() const {
         return r;
     }
     const float inv = 1.0f / det;
-    r.m[0] = (e * i - f * h) * inv; r.m[4] = (c * h - b * i) * inv; r.m[8] = (b * f - c * e) * inv;
-    r.m[1] = (f * g - d * i) * inv; r.m[5] = (a * i - c * g) * inv; r.m[9] = (c * d - a * f) * inv;
-    r.m[2] = (d * h - e * g) * inv; r.m[6] = (b * g - a * h) * inv; r.m[10] = (a * e - b * d) * inv;
+    r.m[0] = (e * i - f * h) * inv;
+    r.m[4] = (c * h - b * i) * inv;
+    r.m[8] = (b * f - c * e) * inv;
+    r.m[1] = (f * g - d * i) * inv;
+    r.m[5] = (a * i - c * g) * inv;
+    r.m[9] = (c * d - a * f) * inv;
+    r.m[2] = (d * h - e * g) * inv;
+    r.m[6] = (b * g - a * h) * inv;
+    r.m[10] = (a * e - b * d) * inv;
     r.m[3] = r.m[7] = r.m[11] = 0.0f;
     const Vector3 t{m[12], m[13], m[14]};
     const Vector3 it = r.MultiplyVector(t);
-    r.m[12] = -it.x; r.m[13] = -it.y; r.m[14] = -it.z; r.m[15] = 1.0f;
+    r.m[12] = -it.x;
+    r.m[13] = -it.y;
+    r.m[14] = -it.z;
+    r.m[15] = 1.0f;
     return r;
 }
 

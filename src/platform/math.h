@@ -16,8 +16,16 @@ struct Vector2 {
     friend constexpr Vector2 operator*(Vector2 a, float s) { return {a.x * s, a.y * s}; }
     friend constexpr Vector2 operator*(float s, Vector2 a) { return {a.x * s, a.y * s}; }
     friend constexpr bool operator==(Vector2 a, Vector2 b) = default;
-    Vector2& operator+=(Vector2 b) { x += b.x; y += b.y; return *this; }
-    Vector2& operator-=(Vector2 b) { x -= b.x; y -= b.y; return *this; }
+    Vector2& operator+=(Vector2 b) {
+        x += b.x;
+        y += b.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 b) {
+        x -= b.x;
+        y -= b.y;
+        return *this;
+    }
     float Magnitude() const { return std::sqrt(x * x + y * y); }
 
     static constexpr Vector2 Zero() { return {0.0f, 0.0f}; }
@@ -31,7 +39,8 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}  // NOLINT(google-explicit-constructor): as Unity, 2D points widen freely
+    constexpr Vector3(Vector2 v)
+        : x(v.x), y(v.y), z(0.0f) {}  // NOLINT(google-explicit-constructor): as Unity, 2D points widen freely
 
     friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
     friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -39,8 +48,18 @@ struct Vector3 {
     friend constexpr Vector3 operator*(Vector3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
     friend constexpr Vector3 operator*(float s, Vector3 a) { return {a.x * s, a.y * s, a.z * s}; }
     friend constexpr bool operator==(Vector3 a, Vector3 b) = default;
-    Vector3& operator+=(Vector3 b) { x += b.x; y += b.y; z += b.z; return *this; }
-    Vector3& operator-=(Vector3 b) { x -= b.x; y -= b.y; z -= b.z; return *this; }
+    Vector3& operator+=(Vector3 b) {
+        x += b.x;
+        y += b.y;
+        z += b.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 b) {
+        x -= b.x;
+        y -= b.y;
+        z -= b.z;
+        return *this;
+    }
     constexpr Vector2 xy() const { return {x, y}; }
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
 

@@ -37,7 +37,7 @@ template <class T>
 class Ref {
 public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+    Ref(std::nullptr_t) {}           // NOLINT(google-explicit-constructor)
     Ref(T* object) : ptr_(object) {  // NOLINT(google-explicit-constructor): a raw pointer converts freely
         if (object != nullptr) liveness_ = static_cast<const Object*>(object)->liveness();
     }

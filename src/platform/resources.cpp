@@ -25,14 +25,14 @@ struct Registry {
     Registry() { RegisterBuiltIns(); }
 
     void RegisterBuiltIns() {
-        loaders[typeid(TextAsset)] = {{".txt", ".csv", ".json"}, [](const std::filesystem::path& f) {
-                                          std::ifstream in(f, std::ios::binary);
-                                          if (!in) return std::shared_ptr<void>();
-                                          std::ostringstream text;
-                                          text << in.rdbuf();
-                                          return std::static_pointer_cast<void>(
-                                              std::make_shared<TextAsset>(TextAsset{text.str()}));
-                                      }};
+        loaders[typeid(TextAsset)] = {
+            {".txt", ".csv", ".json"}, [](const std::filesystem::path& f) {
+                std::ifstream in(f, std::ios::binary);
+                if (!in) return std::shared_ptr<void>();
+                std::ostringstream text;
+                text << in.rdbuf();
+                return std::static_pointer_cast<void>(std::make_shared<TextAsset>(TextAsset{text.str()}));
+            }};
     }
 };
 

@@ -128,11 +128,16 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
 bool RoutineScheduler::IsDue(const RoutineRecord& r) const {
     if (r.waitFrame >= Time::frameCount()) return false;
     switch (r.wait) {
-        case WaitKind::None: return false;
-        case WaitKind::Frame: return true;
-        case WaitKind::ScaledTime: return Time::time() + kTimeEpsilon >= r.waitUntil;
-        case WaitKind::RealTime: return Time::unscaledTime() + kTimeEpsilon >= r.waitUntil;
-        case WaitKind::Predicate: return r.predicate && r.predicate();
+        case WaitKind::None:
+            return false;
+        case WaitKind::Frame:
+            return true;
+        case WaitKind::ScaledTime:
+            return Time::time() + kTimeEpsilon >= r.waitUntil;
+        case WaitKind::RealTime:
+            return Time::unscaledTime() + kTimeEpsilon >= r.waitUntil;
+        case WaitKind::Predicate:
+            return r.predicate && r.predicate();
     }
     return false;
 }

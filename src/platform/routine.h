@@ -61,7 +61,7 @@ public:
         // Anything that reports IsDone() (a Task) is polled once per frame; the await
         // gives its result.
         template <class Awaitable>
-            requires requires(const Awaitable& a) { static_cast<bool>(a.IsDone()); }
+        requires requires(const Awaitable& a) { static_cast<bool>(a.IsDone()); }
         auto await_transform(const Awaitable& awaitable) {
             struct PollAwaiter {
                 Awaitable awaitable;

@@ -22,10 +22,10 @@ class TweenManager;
 
 // Points in the frame where the presentation and platform layers hook in.
 enum class FramePhase {
-    Input,       // after the main-thread queue is drained, before fixed steps
-    FixedStep,   // after each round of FixedUpdate (physics bodies)
-    Animation,   // after tweens: animators and particles
-    Draw,        // after LateUpdate
+    Input,      // after the main-thread queue is drained, before fixed steps
+    FixedStep,  // after each round of FixedUpdate (physics bodies)
+    Animation,  // after tweens: animators and particles
+    Draw,       // after LateUpdate
 };
 
 // The engine's heart: owns the scenes, the component registry, the routines, the tweens

@@ -11,7 +11,8 @@
 
 namespace Engine {
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, std::string name) : texture_(std::move(texture)), name_(std::move(name)) {
+Sprite::Sprite(std::shared_ptr<Texture> texture, std::string name)
+    : texture_(std::move(texture)), name_(std::move(name)) {
     if (texture_) rect_ = {0.0f, 0.0f, static_cast<float>(texture_->width()), static_cast<float>(texture_->height())};
 }
 

@@ -80,10 +80,7 @@ public:
     bool IsDone() const { return state_ && state_->done; }
     // The result of a finished task.
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    const U& result() const {
-        return *state_->value;
-    }
+    requires(!std::is_void_v<U>) const U& result() const { return *state_->value; }
 
     // Awaiting from another task: only one coroutine may await a given task.
     bool await_ready() const noexcept { return IsDone(); }
@@ -105,15 +102,12 @@ public:
     bool IsDone() const { return state_->done; }
 
     template <class U>
-        requires(!std::is_void_v<T>)
-    void SetResult(U&& value) {
+    requires(!std::is_void_v<T>) void SetResult(U&& value) {
         if (state_->done) return;
         state_->Complete(std::forward<U>(value));
         Resume();
     }
-    void SetResult()
-        requires std::is_void_v<T>
-    {
+    void SetResult() requires std::is_void_v<T> {
         if (state_->done) return;
         state_->Complete();
         Resume();

@@ -26,7 +26,8 @@ std::unique_ptr<Video> Video::Create(const VideoSettings& settings) {
     std::unique_ptr<Video> video(new Video());
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Warning("PNG support is missing: {}", IMG_GetError());
     if (settings.headless) {
-        video->target_ = SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        video->target_ =
+            SDL_CreateRGBSurfaceWithFormat(0, settings.width, settings.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (video->target_ != nullptr) video->renderer_ = SDL_CreateSoftwareRenderer(video->target_);
     } else {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -37,9 +38,9 @@ std::unique_ptr<Video> Video::Create(const VideoSettings& settings) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         // A phone sends touches only; the desktop's mouse counts as one finger.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        video->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          settings.width, settings.height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        video->window_ =
+            SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                             settings.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (video->window_ == nullptr) {
             Log::Error("Cannot open a window: {}", SDL_GetError());
             return nullptr;
@@ -111,8 +112,8 @@ void Video::Draw(const DrawList& list, Color clear) {
         SDL_SetTextureColorMod(texture, ToByte(c.color.r), ToByte(c.color.g), ToByte(c.color.b));
         SDL_SetTextureAlphaMod(texture, ToByte(c.color.a));
         SDL_SetTextureBlendMode(texture, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-        const SDL_Rect src{static_cast<int>(c.source.x), static_cast<int>(c.source.y),
-                           static_cast<int>(c.source.width), static_cast<int>(c.source.height)};
+        const SDL_Rect src{static_cast<int>(c.source.x), static_cast<int>(c.source.y), static_cast<int>(c.source.width),
+                           static_cast<int>(c.source.height)};
         const bool wholeTexture = c.texture == nullptr || c.source.width <= 0.0f || c.source.height <= 0.0f;
         const SDL_FRect dst{c.x, c.y, c.width, c.height};
         const SDL_FPoint pivot{c.pivotX, c.pivotY};
@@ -172,10 +173,13 @@ bool Video::PumpEvents(EventSystem* events) {
     bool open = true;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_KEYDOWN:
                 if (e.key.repeat != 0) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::PressKey(KeyCode::Escape);
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    Input::PressKey(KeyCode::Escape);
                 if (e.key.keysym.sym == SDLK_RETURN) Input::PressKey(KeyCode::Return);
                 if (e.key.keysym.sym == SDLK_SPACE) {
                     Input::PressKey(KeyCode::Space);
@@ -183,7 +187,8 @@ bool Video::PumpEvents(EventSystem* events) {
                 }
                 break;
             case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) Input::ReleaseKey(KeyCode::Escape);
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+                    Input::ReleaseKey(KeyCode::Escape);
                 if (e.key.keysym.sym == SDLK_RETURN) Input::ReleaseKey(KeyCode::Return);
                 if (e.key.keysym.sym == SDLK_SPACE) {
                     Input::ReleaseKey(KeyCode::Space);
@@ -229,7 +234,8 @@ bool Video::PumpEvents(EventSystem* events) {
                 if (e.type == SDL_FINGERUP) events->PointerUp(p);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     return open;

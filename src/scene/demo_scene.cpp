@@ -33,7 +33,9 @@ namespace {
 constexpr Color kGold{0.98f, 0.82f, 0.42f, 1.0f};
 constexpr Color kParchment{0.96f, 0.92f, 0.84f, 1.0f};
 
-std::shared_ptr<Sprite> WeaponSprite(int level) { return Resources::Load<Sprite>(fmt::format("Sprites/Swords/{}", level % 154)); }
+std::shared_ptr<Sprite> WeaponSprite(int level) {
+    return Resources::Load<Sprite>(fmt::format("Sprites/Swords/{}", level % 154));
+}
 
 GameObject* MakeImage(const char* name, Transform* parent, const char* sprite, Vector2 anchor, Vector2 position,
                       Vector2 size, bool sliced = false) {
@@ -113,7 +115,8 @@ void DemoScene::Register() {
         if (const auto& picture = wall->sprite()) {
             // Cover the whole view: 10 units high, 9:16 wide.
             const Rect r = picture->rect();
-            const float scale = std::max(5.625f * picture->pixelsPerUnit() / r.width, 10.0f * picture->pixelsPerUnit() / r.height);
+            const float scale =
+                std::max(5.625f * picture->pixelsPerUnit() / r.width, 10.0f * picture->pixelsPerUnit() / r.height);
             wall->transform()->set_localScale({scale, scale, 1.0f});
         }
         wall->set_sortingOrder(-10);
@@ -166,15 +169,20 @@ void DemoScene::Register() {
         demo->counter = MakeLabel("Counter", ui, "DemoStrike", 54, kParchment, {0.5f, 1.0f}, {0, -400}, {900, 80});
         demo->counter->SetParam("value", "0");
 
-        GameObject* buttonObject = MakeImage("StrikeButton", ui, "Sprites/UI/Button", {0.5f, 0.0f}, {0, 420}, {560, 180}, true);
+        GameObject* buttonObject =
+            MakeImage("StrikeButton", ui, "Sprites/UI/Button", {0.5f, 0.0f}, {0, 420}, {560, 180}, true);
         auto* button = buttonObject->AddComponent<Button>();
         button->onClick.AddListener([demo] { demo->Strike(); });
-        MakeLabel("Label", buttonObject->transform(), "DemoButton", 64, Color::White(), {0.5f, 0.5f}, {0, 6}, {520, 140});
+        MakeLabel("Label", buttonObject->transform(), "DemoButton", 64, Color::White(), {0.5f, 0.5f}, {0, 6},
+                  {520, 140});
 
-        GameObject* toggleObject = MakeImage("LanguageToggle", ui, "Sprites/UI/ButtonBlue", {0.5f, 0.0f}, {0, 200}, {620, 130}, true);
+        GameObject* toggleObject =
+            MakeImage("LanguageToggle", ui, "Sprites/UI/ButtonBlue", {0.5f, 0.0f}, {0, 200}, {620, 130}, true);
         auto* toggle = toggleObject->AddComponent<Toggle>();
         toggle->SetIsOnWithoutNotify(Localization::currentLanguage() == "Korean");
-        toggle->onValueChanged.AddListener([](bool korean) { Localization::SetLanguage(korean ? "Korean" : "English"); });
-        MakeLabel("Label", toggleObject->transform(), "DemoLanguage", 46, Color::White(), {0.5f, 0.5f}, {0, 4}, {580, 110});
+        toggle->onValueChanged.AddListener(
+            [](bool korean) { Localization::SetLanguage(korean ? "Korean" : "English"); });
+        MakeLabel("Label", toggleObject->transform(), "DemoLanguage", 46, Color::White(), {0.5f, 0.5f}, {0, 4},
+                  {580, 110});
     });
 }

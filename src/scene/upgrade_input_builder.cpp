@@ -27,7 +27,6 @@ using namespace Engine;
 
 namespace {
 
-
 // The pictures' joint points, in pixels from the top-left corner, and their sizes; the
 // pictures are drawn at 100 pixels per unit about their centres.
 constexpr Vector2 kBodySize{192, 224};

@@ -88,8 +88,7 @@ TEST_F(FerrowinCliTest, PasswordFromTheCommandLineOrTheEnvironment) {
     EXPECT_EQ(wrong.exitCode, 1);
     // A wrong key usually breaks the padding; about one time in 256 the padding happens to
     // look valid and the decrypted text is then not Base64.
-    EXPECT_TRUE(wrong.err.find("bad padding") != std::string::npos ||
-                wrong.err.find("not Base64") != std::string::npos)
+    EXPECT_TRUE(wrong.err.find("bad padding") != std::string::npos || wrong.err.find("not Base64") != std::string::npos)
         << wrong.err;
     EXPECT_EQ(wrong.out, "");
 }

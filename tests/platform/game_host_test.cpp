@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/game_host.h"
 #include "platform/application.h"
 #include "platform/component.h"
 #include "platform/pointer_events.h"
 #include "platform/time.h"
+#include "support/game_host.h"
 
 using namespace Engine;
 

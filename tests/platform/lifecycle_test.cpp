@@ -16,7 +16,8 @@ namespace {
 // Records every hook it receives, in order, into a shared journal.
 class Recorder : public Component {
 public:
-    explicit Recorder(std::vector<std::string>* journal, std::string tag = "") : journal_(journal), tag_(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>* journal, std::string tag = "")
+        : journal_(journal), tag_(std::move(tag)) {}
 
 protected:
     void Awake() override { Note("Awake"); }

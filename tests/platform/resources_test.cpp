@@ -2,11 +2,11 @@
 
 #include <fstream>
 
-#include "support/game_host.h"
 #include "platform/component.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/transform.h"
+#include "support/game_host.h"
 
 using namespace Engine;
 

@@ -72,7 +72,8 @@ GameObject* GameHost::Find(std::string_view path) {
 }
 
 void GameHost::PointerDown(std::string_view path) {
-    SendTo<PointerDownHandler>(Find(path), [](PointerDownHandler* h, const PointerEventData& e) { h->OnPointerDown(e); });
+    SendTo<PointerDownHandler>(Find(path),
+                               [](PointerDownHandler* h, const PointerEventData& e) { h->OnPointerDown(e); });
 }
 
 void GameHost::PointerUp(std::string_view path) {
@@ -80,7 +81,8 @@ void GameHost::PointerUp(std::string_view path) {
 }
 
 void GameHost::PointerExit(std::string_view path) {
-    SendTo<PointerExitHandler>(Find(path), [](PointerExitHandler* h, const PointerEventData& e) { h->OnPointerExit(e); });
+    SendTo<PointerExitHandler>(Find(path),
+                               [](PointerExitHandler* h, const PointerEventData& e) { h->OnPointerExit(e); });
 }
 
 void GameHost::Press(std::string_view path) {
