@@ -1,5 +1,7 @@
 #include "platform/event_system.h"
 
+#include <ranges>
+
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/rect_transform.h"
@@ -52,8 +54,8 @@ EventSystem::~EventSystem() {
 
 GameObject* EventSystem::Raycast(Vector2 position) {
     const auto& targets = walker_.CollectRaycastTargets();
-    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-        if (Hits(*it, position)) return it->graphic->gameObject();
+    for (const auto& target : std::views::reverse(targets)) {
+        if (Hits(target, position)) return target.graphic->gameObject();
     }
     return nullptr;
 }

@@ -39,8 +39,8 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(Vector2 v)
-        : x(v.x), y(v.y), z(0.0f) {}  // NOLINT(google-explicit-constructor): as Unity, 2D points widen freely
+    // 2D points widen freely, z = 0.
+    constexpr Vector3(Vector2 v) : x(v.x), y(v.y) {}  // NOLINT(google-explicit-constructor)
 
     friend constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
     friend constexpr Vector3 operator-(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }

@@ -146,6 +146,7 @@ void RoutineScheduler::ResumeDue() {
     // Routines started during this pass already ran to their first wait; they are
     // appended and their wait frame is this frame, so they are not resumed again now.
     ++resumeDepth_;
+    // NOLINTNEXTLINE(modernize-loop-convert): the list may grow while it runs
     for (std::size_t i = 0; i < records_.size(); ++i) {
         RoutineRecord& r = *records_[i];
         if (!r.finished && !r.running && IsDue(r)) Run(r);

@@ -112,6 +112,7 @@ void Runtime::RunFrames(int count) {
 }
 
 void Runtime::RunStarts() {
+    // NOLINTNEXTLINE(modernize-loop-convert): the list may grow while it runs
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i].get();
         if (c == nullptr) continue;
@@ -124,6 +125,7 @@ void Runtime::RunStarts() {
 }
 
 void Runtime::RunHooks(FramePhase phase) {
+    // NOLINTNEXTLINE(modernize-loop-convert): the list may grow while it runs
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase == phase) hooks_[i].fn();
     }
@@ -223,6 +225,7 @@ Runtime::AwakeBatch::~AwakeBatch() {
 }
 
 void Runtime::CloseAwakeBatch() {
+    // NOLINTNEXTLINE(modernize-loop-convert): the list may grow while it runs
     for (std::size_t i = 0; i < awakeQueue_.size(); ++i) {
         Component* c = awakeQueue_[i].get();
         if (c != nullptr && c->gameObject_->activeInHierarchy_) Wake(c);

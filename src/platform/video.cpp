@@ -161,8 +161,10 @@ Color Video::ReadPixel(int x, int y) {
         if (frame != nullptr) SDL_FreeSurface(frame);
         return Color::Clear();
     }
-    const auto* p = static_cast<const Uint8*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch + x * 3;
-    const Color c{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    const auto* p = static_cast<const Uint8*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch +
+                    static_cast<std::ptrdiff_t>(x) * 3;
+    const Color c{static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
+                  static_cast<float>(p[2]) / 255.0f, 1.0f};
     SDL_FreeSurface(frame);
     return c;
 }
