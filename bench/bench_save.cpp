@@ -6,8 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,6 +56,17 @@ const SaveFileOptions& Options() {
     return options;
 }
 
+// A fresh folder under the temporary root. Without one the bench must stop: a path it
+// did not make would be removed with everything in it afterwards.
+std::string MakeTempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ferrowin-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "cannot make a temporary folder from %s: %s\n", pattern.c_str(), std::strerror(errno));
+        std::abort();
+    }
+    return pattern;
+}
+
 void ReportAllocations(benchmark::State& state, std::uint64_t before) {
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(BenchAlloc::Count() - before), benchmark::Counter::kAvgIterations);
@@ -96,8 +110,7 @@ void BM_WholeSave(benchmark::State& state) {
     if (configured != nullptr && *configured != '\0') {
         folder = std::string(configured) + "/ferrowin-bench-save";
     } else {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferrowin-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data());
+        folder = MakeTempFolder();
     }
     const std::string path = SaveFile::PathIn(folder);
     PlayerDataClass record = TypicalRecord();
@@ -139,8 +152,7 @@ void BM_Decode(benchmark::State& state) {
 BENCHMARK(BM_Decode)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadFile(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferrowin-bench-XXXXXX").string();
-    const std::string folder = ::mkdtemp(pattern.data());
+    const std::string folder = MakeTempFolder();
     const std::string path = SaveFile::PathIn(folder);
     SaveFile::Write(path, TypicalRecord(), Options());
     for (auto _ : state) {

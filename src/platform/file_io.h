@@ -13,8 +13,10 @@ enum class FileReadStatus { Ok, Missing, Error };
 
 struct FileReadResult {
     FileReadStatus status = FileReadStatus::Error;
-    std::string bytes;  // the file's content when status is Ok
-    std::string error;  // what failed, for Error
+    std::string bytes;      // the file's content when status is Ok
+    std::string error;      // what failed, for Error
+    int errorCode = 0;      // the errno of the failed call, for Error (0 when the file is too large)
+    bool tooLarge = false;  // Error because the file is larger than maxBytes
 };
 
 // Reads the whole file. A file larger than maxBytes is an Error (nothing the game
@@ -24,12 +26,15 @@ FileReadResult ReadFile(const std::string& path, std::size_t maxBytes = 64u << 2
 struct FileWriteResult {
     bool ok = false;
     std::string error;
+    int errorCode = 0;  // the errno of the failed call (0 for a simulated crash)
 };
 
 // Replaces the file at path with bytes so that, whatever happens (a crash, a power
 // cut, a full disk), the path afterwards holds either the old content or the new
-// one, whole: create the folder if needed, write "<name>.tmp" beside the target, flush
-// it to the disk, rename it over the target (atomic on POSIX), flush the folder.
+// one, whole: create the folder if needed, create a temporary file of a unique name
+// ("<name>.tmp-XXXXXX") beside the target exclusively, mode 0600, never through a
+// link; write and flush it, rename it over the target (atomic on POSIX; a symlink at
+// path is replaced, its target is not written), flush the folder.
 // On failure the temporary file is removed and the old file is untouched.
 FileWriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
 
@@ -53,7 +58,26 @@ enum class WriteFault {
 };
 
 // Called before each step; tests use it to simulate a failure or a crash there.
-// Pass an empty function to remove it. Not thread-safe: for tests only.
+// Pass an empty function to remove it. For tests only.
 void SetAtomicWriteFaultHook(std::function<WriteFault(AtomicWriteStep)> hook);
+
+// The errno-level seam: consulted before each system call of ReadFile and
+// WriteFileAtomically with the call and the path it acts on (the folder for
+// CreateFolder and SyncFolder, the temporary file for OpenTemporary, Write, Sync and
+// Close, the target for Rename, the file read for OpenForRead and Read). It returns 0
+// to let the call run, an errno value (ENOSPC, EROFS, EACCES, EIO, EISDIR, ...) to make
+// the call fail with it, or kShortWrite (FileCall::Write only) to make that write put
+// down at most half of its bytes (one byte at least, so the write loop moves on).
+// Pass an empty function to remove it. Thread-safe: the save writer may run on another
+// thread.
+enum class FileCall { CreateFolder, OpenTemporary, Write, Sync, Close, Rename, SyncFolder, OpenForRead, Read };
+inline constexpr int kShortWrite = -1;
+void SetFileFaultSeam(std::function<int(FileCall, const std::string& path)> seam);
+
+// Removes the temporary files that WriteFileAtomically leaves when the process is
+// killed mid-write ("*.tmp-XXXXXX" regular files directly in folder; links and other
+// entries are left alone). Call it only while holding the folder's lock, or a live
+// writer's file could go. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder);
 
 }  // namespace Engine

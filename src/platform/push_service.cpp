@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <system_error>
 #include <utility>
 
 #include "platform/application.h"
@@ -66,15 +65,13 @@ std::optional<std::string> DesktopPushService::LoadOrCreateToken() const {
         token.push_back(kHex[b & 0x0f]);
     }
     // A token that is not kept would change at every start, and the device would look
-    // like a new one to the provider each time; better no token than that.
+    // like a new one to the provider each time; better no token than that. The file is
+    // the owner's only (0600) from its creation, so the token is never readable by others.
     const FileWriteResult written = WriteFileAtomically(path, token + "\n");
     if (!written.ok) {
         Log::Warning("No push token: cannot keep it in {}: {}", path, written.error);
         return std::nullopt;
     }
-    // Only this user's processes have any business with the device's registration.
-    std::error_code ec;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
     return token;
 }
 

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
+#include <memory>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -119,17 +121,16 @@ TEST(ToStringWithUnitTest, PlainTextTable) {
 class CommaLocaleTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferrowin-locale-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        const std::string command = "localedef -i de_DE -f UTF-8 " + folder_ + "/de_DE.UTF-8 >/dev/null 2>&1";
+        folder_ = std::make_unique<TempFolder>("ferrowin-locale");
+        const std::string command = "localedef -i de_DE -f UTF-8 " + *folder_ / "de_DE.UTF-8" + " >/dev/null 2>&1";
         built_ = std::system(command.c_str()) == 0;
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+    static void TearDownTestSuite() { folder_.reset(); }
 
     void SetUp() override {
         if (!built_) GTEST_SKIP() << "localedef could not build de_DE.UTF-8";
         // glibc reads LOCPATH at each setlocale call.
-        ::setenv("LOCPATH", folder_.c_str(), 1);
+        ::setenv("LOCPATH", folder_->str().c_str(), 1);
         ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
     }
     void TearDown() override {
@@ -137,7 +138,7 @@ protected:
         ::unsetenv("LOCPATH");
     }
 
-    static inline std::string folder_;
+    static inline std::unique_ptr<TempFolder> folder_;
     static inline bool built_ = false;
 };
 

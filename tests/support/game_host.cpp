@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platform/application.h"
@@ -15,13 +16,6 @@
 using namespace Engine;
 
 namespace {
-
-std::filesystem::path MakeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ferrowin-test-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr) << "cannot make a temporary data folder";
-    return made != nullptr ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
-}
 
 template <class Handler, class Call>
 void SendTo(GameObject* go, Call call) {
@@ -37,7 +31,7 @@ void SendTo(GameObject* go, Call call) {
 
 }  // namespace
 
-GameHost::GameHost(std::function<void()> build, unsigned seed) : dataDir_(MakeTempDir()) {
+GameHost::GameHost(std::function<void()> build, unsigned seed) : dataDir_(dataFolder_.path()) {
     auto clock = std::make_unique<SteppedClock>();
     clock_ = clock.get();
     runtime_ = std::make_unique<Runtime>(std::move(clock));
@@ -54,8 +48,6 @@ GameHost::GameHost(std::function<void()> build, unsigned seed) : dataDir_(MakeTe
 GameHost::~GameHost() {
     runtime_.reset();
     Application::SetPersistentDataPath({});
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir_, ec);
 }
 
 void GameHost::Step(int frames) { runtime_->RunFrames(frames); }

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
+#include "support/temp_folder.h"
 
 // Drives a scene headless for tests: a runtime on the stepped clock (frames of exactly
 // 1/60 s, no sleeping), a seeded random engine, and a temporary data folder of its own
@@ -40,6 +41,7 @@ public:
     void Press(std::string_view path);
 
 private:
+    TempFolder dataFolder_{"ferrowin-test"};  // first: it outlives the runtime
     std::filesystem::path dataDir_;
     Engine::SteppedClock* clock_;
     std::unique_ptr<Engine::Runtime> runtime_;
