@@ -25,10 +25,19 @@ std::string SaveJson::Write(const PlayerDataClass& record) {
 
 SaveJsonResult SaveJson::Read(std::string_view text) {
     SaveJsonResult result;
-    Engine::JsonParseResult parsed = Engine::ParseJson(StripUtf8Bom(text));
+    const std::string_view json = StripUtf8Bom(text);
+    // Offsets in messages count from the start of the text, a byte-order mark included.
+    Engine::JsonParseResult parsed = Engine::ParseJson(json, Engine::kJsonMaxDepth, text.size() - json.size());
     if (!parsed.value) {
-        result.error = SaveJsonError::Syntax;
-        result.detail = std::move(parsed.error);
+        if (parsed.cause == Engine::JsonError::LoneSurrogate) {
+            // Worded so that it follows the cause's name ("lone surrogate ...") without repeating it.
+            result.error = SaveJsonError::LoneSurrogate;
+            result.detail = std::string(text.substr(parsed.offset, 6)) + " at byte " + std::to_string(parsed.offset) +
+                            " is half of a UTF-16 surrogate pair";
+        } else {
+            result.error = SaveJsonError::Syntax;
+            result.detail = std::move(parsed.error);
+        }
         return result;
     }
     const Engine::JsonValue& root = *parsed.value;

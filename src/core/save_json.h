@@ -8,7 +8,8 @@
 
 enum class SaveJsonError {
     None,
-    Syntax,     // the text is no JSON document
+    Syntax,         // the text is no JSON document
+    LoneSurrogate,  // a string escape names half a surrogate pair (no character)
     WrongType,  // valid JSON, but not an object or a member has the wrong type for its field
 };
 

@@ -1,6 +1,5 @@
 #include "platform/json.h"
 
-#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
@@ -243,40 +242,130 @@ private:
     std::optional<JsonValue> root_;
 };
 
-}  // namespace
+// The first fault that RapidJSON does not see itself, found by a pass over the raw
+// text: a lone surrogate escape (RapidJSON takes a low one alone and writes it back as
+// UTF-8 it then refuses) or a container opened past the depth limit (which must be
+// found before the recursive parser reaches it, to keep hostile input off the C++
+// stack). The pass follows strings only as far as the text is valid JSON, so its
+// finding counts only where the parser got that far.
+struct ScanFault {
+    JsonError cause = JsonError::None;
+    std::size_t offset = std::string_view::npos;
+};
 
-// The deepest nesting of arrays and objects outside strings. It bounds the depth the
-// recursive parser reaches on any prefix of the text it accepts, so checking it first
-// keeps hostile input off the C++ stack.
-int NestingDepth(std::string_view text) {
+// The code unit of the \u escape at text[i], or -1 if there is none there (no "\u"
+// and four hex digits: the parser reports that itself).
+int EscapedUnit(std::string_view text, std::size_t i) {
+    if (i + 6 > text.size() || text[i] != '\\' || text[i + 1] != 'u') return -1;
+    int unit = 0;
+    for (std::size_t k = i + 2; k < i + 6; ++k) {
+        const char c = text[k];
+        int digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            digit = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            digit = c - 'A' + 10;
+        } else {
+            return -1;
+        }
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool IsHighSurrogate(int unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(int unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+ScanFault ScanText(std::string_view text, int maxDepth) {
     int depth = 0;
-    int deepest = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
+            if (c == '"') {
                 inString = false;
+            } else if (c == '\\') {
+                const int unit = EscapedUnit(text, i);
+                if (IsHighSurrogate(unit)) {
+                    if (!IsLowSurrogate(EscapedUnit(text, i + 6))) return {JsonError::LoneSurrogate, i};
+                    i += 11;
+                } else if (IsLowSurrogate(unit)) {
+                    return {JsonError::LoneSurrogate, i};
+                } else {
+                    ++i;  // the escaped character; the rest of a \u escape is plain text
+                }
             }
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
+            if (++depth > maxDepth) return {JsonError::TooDeep, i};
         } else if (c == ']' || c == '}') {
             --depth;
         }
     }
-    return deepest;
+    return {};
 }
 
-JsonParseResult ParseJson(std::string_view text, int maxDepth) {
-    JsonParseResult result;
-    if (NestingDepth(text) > maxDepth) {
-        result.error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
-        return result;
+// What RapidJSON's error code means here, in our words; text is the whole input, so
+// the byte at the offset can tell a control character from a bad escape.
+std::string SyntaxWhat(rapidjson::ParseErrorCode code, std::string_view text, std::size_t offset) {
+    const bool nul = offset < text.size() && text[offset] == '\0';
+    switch (code) {
+        case rapidjson::kParseErrorDocumentEmpty:
+        case rapidjson::kParseErrorValueInvalid:
+            return nul ? "expected a value, found a NUL byte" : "expected a value";
+        case rapidjson::kParseErrorDocumentRootNotSingular:
+            return "unexpected bytes after the document";
+        case rapidjson::kParseErrorObjectMissName:
+            return "expected a member name in double quotes";
+        case rapidjson::kParseErrorObjectMissColon:
+            return "expected ':' after a member name";
+        case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+            return "expected ',' or '}' after an object member";
+        case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+            return "expected ',' or ']' after an array element";
+        case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+            return "expected four hex digits after \\u";
+        case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+            return "invalid surrogate pair";
+        case rapidjson::kParseErrorStringEscapeInvalid:
+            if (offset < text.size() && static_cast<unsigned char>(text[offset]) < 0x20) {
+                return "unescaped control character in a string";
+            }
+            return "invalid escape in a string";
+        case rapidjson::kParseErrorStringMissQuotationMark:
+            return nul ? "NUL byte in a string" : "string not closed";
+        case rapidjson::kParseErrorStringInvalidEncoding:
+            return "invalid UTF-8 in a string";
+        case rapidjson::kParseErrorNumberTooBig:
+            return "number too large";
+        case rapidjson::kParseErrorNumberMissFraction:
+            return "expected a digit after the decimal point";
+        case rapidjson::kParseErrorNumberMissExponent:
+            return "expected a digit in the exponent";
+        default:
+            return "invalid JSON";
     }
+}
+
+JsonParseResult Failure(JsonError cause, std::size_t offset, std::string_view what) {
+    JsonParseResult result;
+    result.cause = cause;
+    result.offset = offset;
+    result.error = std::string(what) + " at byte " + std::to_string(offset);
+    return result;
+}
+
+}  // namespace
+
+JsonParseResult ParseJson(std::string_view text, int maxDepth, std::size_t offsetBase) {
+    // Only the text before the scan's fault is parsed: the parser stops there at the
+    // latest, and never nests past the limit. A parser error before it is the first fault.
+    const ScanFault fault = ScanText(text, maxDepth);
+    const std::string_view parsedText = text.substr(0, fault.offset);
+
     // In-situ parsing of a private copy, numbers as text: this way RapidJSON 1.1.0 never
     // touches its internal stack, whose first growth does arithmetic on a null pointer
     // (undefined behaviour that the sanitizers report), and never converts a number
@@ -287,27 +376,35 @@ JsonParseResult ParseJson(std::string_view text, int maxDepth) {
     // without looking for the end: three more NULs keep a sequence cut off by the end
     // of the text inside the buffer.
     std::string buffer;
-    buffer.reserve(text.size() + 4);
-    buffer.append(text).append(3, '\0');
+    buffer.reserve(parsedText.size() + 4);
+    buffer.append(parsedText).append(3, '\0');
     rapidjson::InsituStringStream stream(buffer.data());
     rapidjson::Reader reader;
     TreeBuilder builder(maxDepth);
     const rapidjson::ParseResult parsed = reader.Parse<kFlags>(stream, builder);
 
-    if (builder.tooDeep()) {
-        result.error = "nesting deeper than " + std::to_string(maxDepth) + " levels";
-        return result;
+    // Where the parser stopped: at its error, or after the document (the stream reads a
+    // NUL byte as its end, which would let "{}\0junk" pass). A stop before the cut is
+    // the first fault; one at the cut itself is only where the parser ran out of text.
+    const std::size_t stop = parsed.IsError() ? parsed.Offset() : stream.Tell();
+    if (fault.cause != JsonError::None && stop >= parsedText.size()) {
+        const std::string what = fault.cause == JsonError::LoneSurrogate
+                                     ? "lone surrogate " + std::string(text.substr(fault.offset, 6))
+                                     : "nesting deeper than " + std::to_string(maxDepth) + " levels";
+        return Failure(fault.cause, offsetBase + fault.offset, what);
     }
     if (parsed.IsError()) {
-        result.error = std::string(rapidjson::GetParseError_En(parsed.Code())) + " (at byte " +
-                       std::to_string(parsed.Offset()) + ")";
-        return result;
+        // The builder refuses to nest past the limit too, should the scan ever miss a container.
+        if (builder.tooDeep()) {
+            return Failure(JsonError::TooDeep, offsetBase + stop,
+                           "nesting deeper than " + std::to_string(maxDepth) + " levels");
+        }
+        return Failure(JsonError::Syntax, offsetBase + stop, SyntaxWhat(parsed.Code(), text, stop));
     }
-    // The stream reads a NUL byte as its end, which would let "{}\0junk" pass.
-    if (stream.Tell() != text.size()) {
-        result.error = "unexpected bytes after the document (at byte " + std::to_string(stream.Tell()) + ")";
-        return result;
+    if (stop != text.size()) {
+        return Failure(JsonError::Syntax, offsetBase + stop, "unexpected bytes after the document");
     }
+    JsonParseResult result;
     result.value = std::move(builder.root());
     return result;
 }

@@ -64,17 +64,31 @@ struct JsonMember {
 // Kind names for messages ("integer", "string", ...).
 std::string_view JsonKindName(JsonValue::Kind kind);
 
-struct JsonParseResult {
-    std::optional<JsonValue> value;  // set on success
-    std::string error;               // on failure: what went wrong and at which byte
+enum class JsonError {
+    None,
+    Syntax,         // not a JSON document (including invalid UTF-8 in a string)
+    LoneSurrogate,  // a \u escape names half of a UTF-16 surrogate pair: no character
+    TooDeep,        // arrays and objects nested deeper than the limit
 };
+
+struct JsonParseResult {
+    std::optional<JsonValue> value;     // set on success
+    JsonError cause = JsonError::None;  // why it failed
+    std::size_t offset = 0;             // on failure: the byte where it went wrong, from 0
+    std::string error;                  // on failure: what went wrong and where ("expected a value at byte 17")
+};
+
+inline constexpr int kJsonMaxDepth = 64;
 
 // Parses one JSON document: the whole text, nothing after it but white space.
 // Accepted beyond strict JSON: the bare words Infinity, -Infinity and NaN as doubles.
 // Numbers written with ".", "e" or "E" become Double, others Integer (a whole number
-// beyond the 64-bit range becomes Double). Strings must be valid UTF-8. Nesting
-// deeper than maxDepth fails, so hostile input cannot exhaust the stack.
-JsonParseResult ParseJson(std::string_view text, int maxDepth = 64);
+// beyond the 64-bit range becomes Double). Strings must be valid UTF-8, and a \u
+// escape of a surrogate must be a high one directly followed by a low one (a lone half
+// could not be written back as UTF-8). Nesting deeper than maxDepth fails, so hostile
+// input cannot exhaust the stack. The first fault in the text is the one reported;
+// offsetBase is added to its byte offset (where text starts in the file it came from).
+JsonParseResult ParseJson(std::string_view text, int maxDepth = kJsonMaxDepth, std::size_t offsetBase = 0);
 
 // Streams compact JSON (no white space). Commas are placed automatically; the caller
 // keeps the structure balanced.

@@ -260,10 +260,19 @@ TEST(SaveJsonTest, RejectsWholeRecordsOnAnyBadMember) {
         {R"({"gem":1,"hammerTransLevel":"x"})", SaveJsonError::WrongType, "hammerTransLevel"},
         {"[]", SaveJsonError::WrongType, "not an object"},
         {"null", SaveJsonError::WrongType, "not an object"},
-        {"", SaveJsonError::Syntax, ""},
-        {"{", SaveJsonError::Syntax, ""},
-        {R"({"gem":})", SaveJsonError::Syntax, ""},
-        {R"({"gem":1}x)", SaveJsonError::Syntax, ""},
+        {"", SaveJsonError::Syntax, "expected a value at byte 0"},
+        {"{", SaveJsonError::Syntax, "expected a member name in double quotes at byte 1"},
+        {R"({"gem":})", SaveJsonError::Syntax, "expected a value at byte 7"},
+        {R"({"gem":1}x)", SaveJsonError::Syntax, "unexpected bytes after the document at byte 9"},
+        // Offsets count the byte-order mark.
+        {"\xEF\xBB\xBF{\"gem\" 4}", SaveJsonError::Syntax, "expected ':' after a member name at byte 10"},
+        // Read, it would write back as bytes no reader takes.
+        {R"({"altagraShopItemBought":["\ude80"]})", SaveJsonError::LoneSurrogate,
+         "\\ude80 at byte 27 is half of a UTF-16 surrogate pair"},
+        {R"({"altagraShopItemBought":["\ud83d"]})", SaveJsonError::LoneSurrogate,
+         "\\ud83d at byte 27 is half of a UTF-16 surrogate pair"},
+        {"\xEF\xBB\xBF{\"gem\":[\"\\udc00\"]}", SaveJsonError::LoneSurrogate,
+         "\\udc00 at byte 12 is half of a UTF-16 surrogate pair"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
