@@ -31,7 +31,8 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     bool hasSamples() const { return !samples_.empty(); }
 
-    // The Resources loader for .wav and .ogg files; null (reason logged) if unreadable.
+    // The Resources loader for .wav and .ogg files; null (reason logged) if unreadable
+    // or beyond Resources::limits().
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& file);
 
 private:

@@ -3,9 +3,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <istream>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/audio_mixer.h"
 #include "platform/audio_system.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 
 namespace Engine {
 namespace {
@@ -56,9 +60,108 @@ std::optional<std::vector<float>> Convert(const SDL_AudioSpec& wav, const Uint8*
 
 std::string ClipName(const std::filesystem::path& file) { return file.stem().string(); }
 
+// False (and the file refused) when the file is larger than any sound may be.
+bool SizeAllowed(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    const std::uintmax_t limit = Resources::limits().maxSoundBytes;
+    if (ec || size <= limit) return true;  // an unreadable file fails on its own
+    Resources::Refuse(file, fmt::format("{} bytes, above the limit of {} for a sound", size, limit));
+    return false;
+}
+
+// False (and the file refused) when the sound is longer than any may be.
+bool LengthAllowed(const std::filesystem::path& file, double seconds) {
+    const double limit = Resources::limits().maxSoundSeconds;
+    if (seconds <= limit) return true;
+    Resources::Refuse(file, fmt::format("{:.1f} s of audio, above the limit of {:.1f} s", seconds, limit));
+    return false;
+}
+
+template <std::size_t N>
+bool ReadExactly(std::istream& in, std::array<std::uint8_t, N>& out, std::size_t count = N) {
+    in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(count));
+    return in.gcount() == static_cast<std::streamsize>(count);
+}
+
+std::uint16_t ReadLE16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | static_cast<std::uint16_t>(p[1]) << 8);
+}
+
 }  // namespace
 
+std::optional<AudioDecoder::WavHeader> AudioDecoder::ReadWavHeader(std::istream& in) {
+    // WAVE format tags.
+    constexpr std::uint16_t kPcm = 1, kMsAdpcm = 2, kFloat = 3, kALaw = 6, kMuLaw = 7, kImaAdpcm = 0x11;
+    constexpr std::uint16_t kExtensible = 0xFFFE;
+    // Chunks ahead of the data are few in any real file; a file of many tiny ones states nothing.
+    constexpr int kMaxChunks = 64;
+    std::array<std::uint8_t, 12> riff{};
+    if (!ReadExactly(in, riff)) return std::nullopt;
+    const bool rf64 = std::memcmp(riff.data(), "RF64", 4) == 0;
+    if ((!rf64 && std::memcmp(riff.data(), "RIFF", 4) != 0) || std::memcmp(riff.data() + 8, "WAVE", 4) != 0) {
+        return std::nullopt;
+    }
+    std::uint16_t tag = 0, blockAlign = 0, samplesPerBlock = 0;
+    std::uint32_t rate = 0;
+    std::optional<std::uint64_t> dataBytes, factFrames, wideDataBytes;
+    for (int chunk = 0; chunk < kMaxChunks; ++chunk) {
+        std::array<std::uint8_t, 8> head{};
+        if (!ReadExactly(in, head)) break;
+        const std::uint32_t size = ReadLE32(head.data() + 4);
+        const std::string_view id(reinterpret_cast<const char*>(head.data()), 4);
+        std::array<std::uint8_t, 20> body{};
+        const std::size_t want = std::min<std::size_t>(size, body.size());
+        const std::streampos next =
+            in.tellg() + static_cast<std::streamoff>(size) + static_cast<std::streamoff>(size & 1U);
+        if (id == "data") {
+            // RF64 keeps the real size in ds64 and puts all ones here.
+            dataBytes = rf64 && size == 0xFFFFFFFFU && wideDataBytes ? *wideDataBytes : size;
+        } else if (id == "fmt " && want >= 16 && ReadExactly(in, body, want)) {
+            tag = ReadLE16(body.data());
+            rate = ReadLE32(body.data() + 4);
+            blockAlign = ReadLE16(body.data() + 12);
+            if (want >= 20 && ReadLE16(body.data() + 16) >= 2) samplesPerBlock = ReadLE16(body.data() + 18);
+        } else if (id == "fact" && want >= 4 && ReadExactly(in, body, 4)) {
+            factFrames = ReadLE32(body.data());
+        } else if (id == "ds64" && want >= 16 && ReadExactly(in, body, 16)) {
+            wideDataBytes = ReadLE64(body.data() + 8);
+        }
+        if (rate != 0 && dataBytes) break;
+        in.clear();
+        in.seekg(next);
+        if (!in) break;
+    }
+    if (rate == 0 || !dataBytes) return std::nullopt;
+    WavHeader header;
+    header.dataBytes = *dataBytes;
+    std::optional<std::uint64_t> frames;
+    if ((tag == kPcm || tag == kFloat || tag == kALaw || tag == kMuLaw || tag == kExtensible) && blockAlign > 0) {
+        frames = *dataBytes / blockAlign;
+    } else if ((tag == kMsAdpcm || tag == kImaAdpcm) && blockAlign > 0 && samplesPerBlock > 0) {
+        frames = (*dataBytes + blockAlign - 1) / blockAlign * samplesPerBlock;
+    } else {
+        frames = factFrames;
+    }
+    if (frames) header.seconds = static_cast<double>(*frames) / rate;
+    return header;
+}
+
 std::shared_ptr<AudioClip> AudioDecoder::LoadWav(const std::filesystem::path& file) {
+    if (!SizeAllowed(file)) return nullptr;
+    // SDL allocates the data chunk at the size its header claims, so the claim is checked
+    // first, as bytes and as a length.
+    if (std::ifstream in(file, std::ios::binary); in) {
+        if (const std::optional<WavHeader> header = ReadWavHeader(in)) {
+            const std::uintmax_t limit = Resources::limits().maxSoundBytes;
+            if (header->dataBytes > limit) {
+                Resources::Refuse(file, fmt::format("its data claims {} bytes, above the limit of {} for a sound",
+                                                    header->dataBytes, limit));
+                return nullptr;
+            }
+            if (header->seconds && !LengthAllowed(file, *header->seconds)) return nullptr;
+        }
+    }
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -68,6 +171,10 @@ std::shared_ptr<AudioClip> AudioDecoder::LoadWav(const std::filesystem::path& fi
     }
     const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
     const std::size_t frames = frameBytes > 0 ? length / frameBytes : 0;
+    if (wav.freq > 0 && !LengthAllowed(file, static_cast<double>(frames) / wav.freq)) {
+        SDL_FreeWAV(buffer);
+        return nullptr;
+    }
     auto samples = Convert(wav, buffer, frames * frameBytes);
     SDL_FreeWAV(buffer);
     if (!samples || wav.freq <= 0) {
@@ -79,12 +186,14 @@ std::shared_ptr<AudioClip> AudioDecoder::LoadWav(const std::filesystem::path& fi
 }
 
 std::shared_ptr<AudioClip> AudioDecoder::LoadOgg(const std::filesystem::path& file) {
+    if (!SizeAllowed(file)) return nullptr;
     const auto bytes = ReadFile(file);
     if (!bytes) {
         Log::Warning("Cannot read the sound {}", file.string());
         return nullptr;
     }
     const std::optional<double> stated = OggLength(*bytes);
+    if (stated && !LengthAllowed(file, *stated)) return nullptr;
     if (!AudioSystem::mixerOpen()) {
         if (!stated) {
             Log::Warning("The sound {} is not an Ogg Vorbis or Opus stream", file.string());
@@ -98,11 +207,16 @@ std::shared_ptr<AudioClip> AudioDecoder::LoadOgg(const std::filesystem::path& fi
         Log::Warning("Cannot decode the sound {}: {}", file.string(), Mix_GetError());
         return nullptr;
     }
+    const std::size_t sampleCount = chunk->alen / sizeof(float);
+    const double decoded =
+        std::floor(static_cast<double>(sampleCount) / AudioMixer::kChannels) / AudioMixer::kSampleRate;
+    if (!stated && !LengthAllowed(file, decoded)) {
+        Mix_FreeChunk(chunk);
+        return nullptr;
+    }
     const auto* begin = reinterpret_cast<const float*>(chunk->abuf);
-    std::vector<float> samples(begin, begin + chunk->alen / sizeof(float));
+    std::vector<float> samples(begin, begin + sampleCount);
     Mix_FreeChunk(chunk);
-    const auto decodedFrames = static_cast<double>(samples.size()) / AudioMixer::kChannels;
-    const double decoded = std::floor(decodedFrames) / AudioMixer::kSampleRate;
     return std::make_shared<AudioClip>(ClipName(file), std::move(samples), stated.value_or(decoded));
 }
 

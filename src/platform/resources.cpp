@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -17,6 +16,7 @@ struct Loader {
 };
 
 struct Registry {
+    ResourceLimits limits;
     std::vector<std::filesystem::path> roots;
     std::map<std::type_index, Loader> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>, std::less<>> cache;
@@ -24,21 +24,35 @@ struct Registry {
 
     Registry() { RegisterBuiltIns(); }
 
-    void RegisterBuiltIns() {
-        loaders[typeid(TextAsset)] = {
-            {".txt", ".csv", ".json"}, [](const std::filesystem::path& f) {
-                std::ifstream in(f, std::ios::binary);
-                if (!in) return std::shared_ptr<void>();
-                std::ostringstream text;
-                text << in.rdbuf();
-                return std::static_pointer_cast<void>(std::make_shared<TextAsset>(TextAsset{text.str()}));
-            }};
-    }
+    void RegisterBuiltIns() { loaders[typeid(TextAsset)] = {{".txt", ".csv", ".json"}, &LoadText}; }
+
+    static std::shared_ptr<void> LoadText(const std::filesystem::path& f);
 };
 
 Registry& TheRegistry() {
     static Registry registry;
     return registry;
+}
+
+// Set by Resources::Refuse while a loader runs, so the refusal is the load's only error.
+thread_local bool t_refused = false;
+
+std::shared_ptr<void> Registry::LoadText(const std::filesystem::path& f) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(f, ec);
+    if (ec) return {};
+    const std::uintmax_t limit = TheRegistry().limits.maxTextBytes;
+    if (size > limit) {
+        Resources::Refuse(f, fmt::format("{} bytes of text, above the limit of {}", size, limit));
+        return {};
+    }
+    std::ifstream in(f, std::ios::binary);
+    if (!in) return {};
+    // Read no more than the size seen, in case the file grows meanwhile.
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return std::make_shared<TextAsset>(TextAsset{std::move(text)});
 }
 
 // Asset paths are relative and never climb out of their root.
@@ -59,6 +73,15 @@ void Resources::SetRoots(std::vector<std::filesystem::path> roots) {
 }
 
 const std::vector<std::filesystem::path>& Resources::roots() { return TheRegistry().roots; }
+
+void Resources::SetLimits(const ResourceLimits& limits) { TheRegistry().limits = limits; }
+
+const ResourceLimits& Resources::limits() { return TheRegistry().limits; }
+
+void Resources::Refuse(const std::filesystem::path& file, std::string_view reason) {
+    t_refused = true;
+    Log::Error("Refused to load {}: {}", file.string(), reason);
+}
 
 void Resources::RegisterLoaderErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader) {
     TheRegistry().loaders[type] = {std::move(extensions), std::move(loader)};
@@ -92,9 +115,11 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_vi
         Log::Error("Resource not found: {}", path);
         return {};
     }
+    t_refused = false;
     std::shared_ptr<void> asset = loader->second.load(file);
     if (!asset) {
-        Log::Error("Resource could not be loaded: {} ({})", path, file.string());
+        if (!t_refused) Log::Error("Resource could not be loaded: {} ({})", path, file.string());
+        t_refused = false;
         return {};
     }
     r.cache.emplace(key, asset);
@@ -122,6 +147,7 @@ void Resources::Clear(bool everything) {
     Registry& r = TheRegistry();
     r.cache.clear();
     if (everything) {
+        r.limits = {};
         r.loaders.clear();
         r.templates.clear();
         r.RegisterBuiltIns();

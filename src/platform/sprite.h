@@ -34,7 +34,9 @@ public:
     bool hasBorder() const { return border_.left + border_.right + border_.top + border_.bottom > 0.0f; }
 
     // Registers the ".png" loader with Resources. A "NAME.border" text file beside a
-    // picture gives its slicing borders in pixels: "left bottom right top".
+    // picture gives its slicing borders in pixels: "left bottom right top". Files that
+    // are not PNG, or whose header states a side above Resources::limits(), are refused
+    // undecoded.
     static void RegisterLoader();
 
 private:

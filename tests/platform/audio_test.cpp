@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,25 +37,61 @@ void PutLE(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
 
 void PutText(std::vector<std::uint8_t>& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
 
-// A 16-bit PCM WAV file, samples interleaved.
-void WriteWav(const std::filesystem::path& file, int rate, int channels, const std::vector<std::int16_t>& samples) {
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+// A RIFF chunk; statedSize, when given, is what its header claims instead of the body's size.
+std::vector<std::uint8_t> Chunk(std::string_view id, const std::vector<std::uint8_t>& body,
+                                std::optional<std::uint32_t> statedSize = std::nullopt) {
     std::vector<std::uint8_t> b;
-    PutText(b, "RIFF");
-    PutLE(b, 36 + dataBytes, 4);
-    PutText(b, "WAVEfmt ");
-    PutLE(b, 16, 4);
-    PutLE(b, 1, 2);  // PCM
+    PutText(b, id);
+    PutLE(b, statedSize.value_or(static_cast<std::uint32_t>(body.size())), 4);
+    b.insert(b.end(), body.begin(), body.end());
+    if (body.size() % 2 == 1) b.push_back(0);
+    return b;
+}
+
+// A "fmt " chunk; samplesPerBlock adds the extension ADPCM formats carry.
+std::vector<std::uint8_t> Fmt(std::uint16_t tag, int channels, int rate, int blockAlign, int bits,
+                              std::optional<std::uint16_t> samplesPerBlock = std::nullopt) {
+    std::vector<std::uint8_t> b;
+    PutLE(b, tag, 2);
     PutLE(b, static_cast<std::uint64_t>(channels), 2);
     PutLE(b, static_cast<std::uint64_t>(rate), 4);
-    PutLE(b, static_cast<std::uint64_t>(rate) * channels * 2, 4);
-    PutLE(b, static_cast<std::uint64_t>(channels) * 2, 2);
-    PutLE(b, 16, 2);
-    PutText(b, "data");
-    PutLE(b, dataBytes, 4);
-    for (std::int16_t s : samples) PutLE(b, static_cast<std::uint16_t>(s), 2);
+    PutLE(b, static_cast<std::uint64_t>(rate) * static_cast<std::uint64_t>(blockAlign), 4);
+    PutLE(b, static_cast<std::uint64_t>(blockAlign), 2);
+    PutLE(b, static_cast<std::uint64_t>(bits), 2);
+    if (samplesPerBlock) {
+        PutLE(b, 2, 2);
+        PutLE(b, *samplesPerBlock, 2);
+    }
+    return Chunk("fmt ", b);
+}
+
+std::vector<std::uint8_t> Wave(std::initializer_list<std::vector<std::uint8_t>> chunks,
+                               std::string_view form = "RIFF") {
+    std::vector<std::uint8_t> body;
+    PutText(body, "WAVE");
+    for (const auto& c : chunks) body.insert(body.end(), c.begin(), c.end());
+    std::vector<std::uint8_t> b;
+    PutText(b, form);
+    PutLE(b, body.size(), 4);
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A 16-bit PCM WAV file, samples interleaved.
+std::vector<std::uint8_t> WavBytes(int rate, int channels, const std::vector<std::int16_t>& samples) {
+    std::vector<std::uint8_t> data;
+    for (std::int16_t s : samples) PutLE(data, static_cast<std::uint16_t>(s), 2);
+    return Wave({Fmt(1, channels, rate, channels * 2, 16), Chunk("data", data)});
+}
+
+void WriteWav(const std::filesystem::path& file, int rate, int channels, const std::vector<std::int16_t>& samples) {
+    WriteBytes(file, WavBytes(rate, channels, samples));
 }
 
 // One Ogg page holding body as a single packet (bodies here stay under 255 bytes).
@@ -236,6 +273,60 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesReturnNullAndLogOneError) {
     }
 }
 
+struct SoundLimitCase {
+    const char* what;
+    std::string file;  // in Sounds/
+    std::vector<std::uint8_t> bytes;
+    ResourceLimits limits;
+    bool loads;
+};
+
+TEST_F(AudioClipTest, SoundsBeyondTheLimitsAreRefusedUndecodedWithOneError) {
+    const std::vector<std::uint8_t> audio(20, 0);
+    const auto oneSecond = WavBytes(8000, 1, std::vector<std::int16_t>(8000, 100));
+    const SoundLimitCase cases[] = {
+        {"a header claiming over six hours",
+         "claim.wav",
+         Wave({Fmt(1, 2, 48000, 4, 16), Chunk("data", audio, 0xFFFFFF00U)}),
+         {},
+         false},
+        {"a claim of four gigabytes at a rate that makes it two seconds",
+         "fast.wav",
+         Wave({Fmt(1, 1, 2000000000, 1, 8), Chunk("data", audio, 0xFFFFFF00U)}),
+         {},
+         false},
+        {"an Ogg stream stating eleven minutes",
+         "long.ogg",
+         Concat({OggPage(1, 0, VorbisIdentification(48000)), OggPage(1, std::uint64_t{48000} * 660, audio)}),
+         {},
+         false},
+        {"two seconds over a one-second limit",
+         "two.wav",
+         WavBytes(8000, 1, std::vector<std::int16_t>(16000)),
+         {.maxSoundSeconds = 1.0},
+         false},
+        {"one second at a one-second limit", "one.wav", oneSecond, {.maxSoundSeconds = 1.0}, true},
+        {"a byte over the size limit", "big.wav", oneSecond, {.maxSoundBytes = oneSecond.size() - 1}, false},
+        {"at the size limit", "fits.wav", oneSecond, {.maxSoundBytes = oneSecond.size()}, true},
+    };
+    for (const SoundLimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(host.dataDir() / "Sounds" / c.file, c.bytes);
+        Resources::SetLimits(c.limits);
+        LogCapture capture;
+        const auto clip = Resources::Load<AudioClip>("Sounds/" + std::filesystem::path(c.file).stem().string());
+        if (c.loads) {
+            EXPECT_TRUE(clip);
+            EXPECT_TRUE(capture.lines().empty());
+            continue;
+        }
+        EXPECT_EQ(clip, nullptr);
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.Count(LogLevel::Error, "Refused"), 1);
+        EXPECT_EQ(capture.Count(LogLevel::Error, c.file), 1);
+    }
+}
+
 struct OggCase {
     const char* what;
     std::vector<std::uint8_t> bytes;
@@ -269,6 +360,50 @@ TEST(AudioDecoderTest, OggLengthIsTheLastGranuleOfTheFirstStream) {
     };
     for (const OggCase& c : cases) {
         EXPECT_EQ(AudioDecoder::OggLength(c.bytes), c.seconds) << c.what;
+    }
+}
+
+struct WavHeaderCase {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::optional<double> seconds;
+};
+
+TEST(AudioDecoderTest, AWavHeaderStatesTheLengthWithoutTheSamples) {
+    // Data chunks claim their size with no body behind it: only the header is read.
+    const auto data = [](std::uint32_t bytes) { return Chunk("data", {}, bytes); };
+    std::vector<std::uint8_t> ds64;
+    PutLE(ds64, 0, 8);                                // RIFF size
+    PutLE(ds64, std::uint64_t{48000} * 4 * 3600, 8);  // data size: an hour
+    PutLE(ds64, 0, 12);                               // frame count, table length
+    const auto cutInsideFmt = [&] {
+        auto b = Wave({Fmt(1, 2, 48000, 4, 16), data(192000)});
+        b.erase(b.begin() + 12 + 8 + 6, b.end());
+        return b;
+    };
+    const WavHeaderCase cases[] = {
+        {"16-bit stereo", Wave({Fmt(1, 2, 48000, 4, 16), data(192000)}), 1.0},
+        {"8-bit mono", Wave({Fmt(1, 1, 8000, 1, 8), data(12000)}), 1.5},
+        {"float stereo", Wave({Fmt(3, 2, 44100, 8, 32), data(705600)}), 2.0},
+        {"odd-sized chunks ahead are skipped with their pad byte",
+         Wave({Chunk("LIST", {1, 2, 3}), Fmt(1, 1, 8000, 2, 16), Chunk("junk", {9}), data(4000)}), 0.25},
+        {"data ahead of fmt", Wave({Chunk("data", std::vector<std::uint8_t>(16000)), Fmt(1, 1, 8000, 2, 16)}), 1.0},
+        {"IMA ADPCM counts whole blocks", Wave({Fmt(0x11, 1, 22050, 1024, 4, 2041), data(2 * 1024 + 10)}),
+         3.0 * 2041 / 22050},
+        {"other codecs by their fact chunk",
+         Wave({Fmt(0x55, 2, 44100, 1, 0), Chunk("fact", {0x44, 0xac, 0, 0}), data(1000)}), 1.0},
+        {"a claim of four gigabytes", Wave({Fmt(1, 2, 48000, 4, 16), data(0xFFFFFFFCU)}), 1073741823.0 / 48000},
+        {"RF64 states its size in ds64",
+         Wave({Chunk("ds64", ds64), Fmt(1, 2, 48000, 4, 16), data(0xFFFFFFFFU)}, "RF64"), 3600.0},
+        {"other codecs without a fact chunk", Wave({Fmt(0x55, 2, 44100, 1, 0), data(1000)}), std::nullopt},
+        {"no data chunk", Wave({Fmt(1, 2, 48000, 4, 16)}), std::nullopt},
+        {"cut inside fmt", cutInsideFmt(), std::nullopt},
+        {"not RIFF WAVE", Concat({{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '}, data(100)}), std::nullopt},
+    };
+    for (const WavHeaderCase& c : cases) {
+        std::istringstream in(std::string(c.bytes.begin(), c.bytes.end()));
+        const auto header = AudioDecoder::ReadWavHeader(in);
+        EXPECT_EQ(header ? header->seconds : std::nullopt, c.seconds) << c.what;
     }
 }
 
