@@ -30,9 +30,9 @@ void PlayerDataClass::UpdateAbilityEffect() {
     for (std::size_t k = 0; k < kinds; ++k) abilityEffects[k] = EnvVar::abilityEffectInitValue[k];
 
     for (const AbilitySlot& slot : abilityList) {
+        if (slot.rank <= 0 || slot.kind <= 0) continue;  // an empty slot
         const std::int32_t r = slot.rank - 1;
         const std::int32_t k = slot.kind - 1;
-        if (r < 0 || k < 0) continue;  // an empty slot
         // A rank or kind past the tables can only come from an edited save file;
         // skip it instead of reading past the table.
         if (static_cast<std::size_t>(k) >= kinds || static_cast<std::size_t>(r) >= EnvVar::abilityEffects[0].size()) {

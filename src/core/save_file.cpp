@@ -32,13 +32,22 @@ SaveReadResult Failure(SaveReadCause cause, std::string detail) {
     return result;
 }
 
+std::string_view TrimAsciiSpace(std::string_view text) {
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 SaveReadResult FromJson(std::string_view json) {
     SaveJsonResult parsed = SaveJson::Read(json);
     switch (parsed.error) {
         case SaveJsonError::None:
             break;
         case SaveJsonError::Syntax:
-            return Failure(SaveReadCause::JsonSyntax, "the JSON does not parse: " + parsed.detail);
+            return Failure(SaveReadCause::JsonSyntax, parsed.detail);
+        case SaveJsonError::LoneSurrogate:
+            return Failure(SaveReadCause::LoneSurrogate, parsed.detail);
         case SaveJsonError::WrongType:
             return Failure(SaveReadCause::WrongType, parsed.detail);
     }
@@ -93,7 +102,7 @@ SaveWriteResult SaveFile::Encode(const PlayerDataClass& record, const SaveFileOp
 }
 
 SaveReadResult SaveFile::Decode(std::string_view bytes, const SaveFileOptions& options) {
-    const std::string_view text = StripUtf8Bom(bytes);
+    const std::string_view text = TrimAsciiSpace(StripUtf8Bom(TrimAsciiSpace(bytes)));
     if (!options.encoded) return FromJson(text);
 
     const std::optional<std::vector<std::uint8_t>> packed = Engine::Base64::Decode(text);
@@ -128,14 +137,25 @@ SaveReadResult SaveFile::Decode(std::string_view bytes, const SaveFileOptions& o
     return FromJson(StripUtf8Bom(Text(*inner)));
 }
 
+SaveReadResult SaveFile::CheckBytes(std::string_view bytes, const SaveFileOptions& options) {
+    if (bytes.size() > kMaxFileBytes) {
+        return Failure(SaveReadCause::TooLarge, std::to_string(bytes.size()) + " bytes, more than the " +
+                                                    std::to_string(kMaxFileBytes) + " a save may have");
+    }
+    return Decode(bytes, options);
+}
+
 SaveReadResult SaveFile::Read(const std::string& path, const SaveFileOptions& options) {
-    // Save files are a few kilobytes; anything past a megabyte is not one.
-    Engine::FileReadResult file = Engine::ReadFile(path, 1u << 20);
+    Engine::FileReadResult file = Engine::ReadFile(path, kMaxFileBytes);
     switch (file.status) {
         case Engine::FileReadStatus::Missing:
             Engine::Log::Warning("No save file at {}", path);
             return Failure(SaveReadCause::FileMissing, "no file at " + path);
         case Engine::FileReadStatus::Error:
+            if (file.tooLarge) {
+                Engine::Log::Warning("The save file {} is unreadable: {}", path, file.error);
+                return Failure(SaveReadCause::TooLarge, file.error);
+            }
             Engine::Log::Warning("Cannot read the save file: {}", file.error);
             return Failure(SaveReadCause::ReadError, file.error);
         case Engine::FileReadStatus::Ok:
@@ -154,6 +174,12 @@ SaveWriteResult SaveFile::Write(const std::string& path, const PlayerDataClass& 
     std::string bytes;
     SaveWriteResult result = Encode(record, options, &bytes);
     if (!result.ok) return result;
+    if (const SaveReadResult check = CheckBytes(bytes, options); !check.ok()) {
+        result.ok = false;
+        result.error = "the new file would not read back (" + std::string(SaveReadCauseName(check.cause)) + ": " +
+                       check.detail + "); nothing was replaced";
+        return result;
+    }
     const Engine::FileWriteResult written = Engine::WriteFileAtomically(path, bytes);
     result.ok = written.ok;
     result.error = written.error;

@@ -33,6 +33,9 @@ public:
     static constexpr std::size_t kSaltBytes = 32;
     static constexpr std::size_t kIvBytes = 32;
     static constexpr int kBlockBytes = 32;
+    // The largest save any reader or writer accepts, game and tools alike. A record is
+    // a few kilobytes; the cap keeps a hostile file from exhausting memory.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // folder + "/save".
     static std::string PathIn(const std::string& folder);
@@ -44,14 +47,20 @@ public:
                                   std::span<const std::uint8_t> salt, std::span<const std::uint8_t> iv);
 
     // Reads a record from the file's bytes in memory; any bytes give a record or a
-    // failure with its cause. Logs nothing.
+    // failure with its cause. White space around the text is ignored (an editor's
+    // trailing newline). Logs nothing.
     static SaveReadResult Decode(std::string_view bytes, const SaveFileOptions& options);
 
-    // Reads the file at path. A missing file gives FileMissing. Failures are logged as
-    // warnings.
+    // Whether bytes about to be written read back as a record with the reader and its
+    // size cap; every writer checks before it replaces a file.
+    static SaveReadResult CheckBytes(std::string_view bytes, const SaveFileOptions& options);
+
+    // Reads the file at path. A missing file gives FileMissing, one that cannot be read
+    // ReadError, one over the cap TooLarge. Failures are logged as warnings.
     static SaveReadResult Read(const std::string& path, const SaveFileOptions& options);
 
-    // Writes the file durably: the old file stays whole until the new one replaces it.
+    // Writes the file durably: the old file stays whole until the new one replaces it,
+    // and is not replaced at all when the new bytes would not read back.
     static SaveWriteResult Write(const std::string& path, const PlayerDataClass& record,
                                  const SaveFileOptions& options);
 };

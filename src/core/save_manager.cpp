@@ -1,11 +1,8 @@
 #include "core/save_manager.h"
 
-#include <fmt/format.h>
-
-#include <limits>
 #include <optional>
 #include <string>
-#include <system_error>
+#include <utility>
 
 #include "core/saturating.h"
 #include "core/save_file.h"
@@ -14,7 +11,6 @@
 #include "effects/gem_ui_text.h"
 #include "forging/sword_durability_manager.h"
 #include "platform/application.h"
-#include "platform/file_io.h"
 #include "platform/game_object.h"
 #include "platform/local_date.h"
 #include "platform/log.h"
@@ -26,111 +22,73 @@ PlayerDataClass SaveManager::data;
 SaveManager* SaveManager::instance = nullptr;
 std::int32_t SaveManager::preservedGem = 0;
 
-namespace {
+std::function<void(SaveProblem, const std::filesystem::path&)> SaveManager::onSaveProblem;
 
-// Set when an unreadable file could not be moved aside: writing would destroy it, so
-// saving stops until the next start.
-bool writesBlocked = false;
+namespace {
 
 SaveFileOptions CurrentOptions() {
     return SaveFileOptions{.encoded = SaveManager::EncodeFlag(), .password = SaveSettings::Password()};
 }
 
-std::string Stamp() {
-    const LocalDateTime now = LocalDate::Now();
-    return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", now.year, now.month, now.day, now.hour, now.minute,
-                       now.second);
-}
-
-// Moves an unreadable file out of the way under "<name>.unreadable-<date>-<time>", so
-// that nothing written later replaces it. Returns false when it is still in place.
-bool KeepAside(const std::filesystem::path& path) {
-    const std::string base = path.string() + ".unreadable-" + Stamp();
-    std::filesystem::path target = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "-" + std::to_string(n);
-
-    std::filesystem::rename(path, target, ec);
-    if (ec) {
-        // A folder that refuses renames may still take a copy; the original then stays,
-        // and the copy keeps what was in it.
-        std::error_code copyError;
-        if (!std::filesystem::copy_file(path, target, copyError) || copyError) {
-            Log::Error("Cannot keep the unreadable file {} ({}); saving is off until the next start", path.string(),
-                       ec.message());
-            writesBlocked = true;
-            return false;
-        }
-        std::filesystem::remove(path, ec);
-    }
-    Log::Warning("The unreadable file {} was kept as {}", path.string(), target.string());
-    return true;
-}
-
-enum class FileState { Missing, Readable, Unreadable };
+enum class FileState { Missing, Readable, Unreadable, ReadError };
 
 FileState ReadInto(const std::filesystem::path& path, const SaveFileOptions& options,
                    std::optional<PlayerDataClass>* record) {
     SaveReadResult result = SaveFile::Read(path.string(), options);
-    if (result.cause == SaveReadCause::FileMissing) return FileState::Missing;
-    if (!result.ok()) return FileState::Unreadable;
-    *record = std::move(result.record);
-    return FileState::Readable;
+    switch (result.cause) {
+        case SaveReadCause::Ok:
+            *record = std::move(result.record);
+            return FileState::Readable;
+        case SaveReadCause::FileMissing:
+            return FileState::Missing;
+        case SaveReadCause::ReadError:
+            return FileState::ReadError;
+        default:
+            return FileState::Unreadable;
+    }
 }
 
-// What steps 1 and 2 of loading read, with the unreadable files kept: "save", else the
-// backup, else nothing (the caller then uses a new record, or keeps the one in memory
-// when there was no file at all).
+// What the first two steps of loading read, with the unreadable files kept: "save",
+// else the backup, else nothing (the caller then uses a new record, or keeps the one
+// in memory when there was no file at all).
 struct LoadedRecord {
     std::optional<PlayerDataClass> record;
     bool anyFile = false;
+    bool stopSaving = false;  // a file stays in place that a save could replace
 };
+
+// Reads one of the two files; false when the caller should try the next one.
+bool TryFile(const std::filesystem::path& path, const SaveFileOptions& options, LoadedRecord* loaded) {
+    switch (ReadInto(path, options, &loaded->record)) {
+        case FileState::Readable:
+            loaded->anyFile = true;
+            return true;
+        case FileState::Missing:
+            return false;
+        case FileState::Unreadable:
+            loaded->anyFile = true;
+            if (!SavePipeline::KeepAside(path)) loaded->stopSaving = true;
+            return false;
+        case FileState::ReadError:
+            // Not damage: the file may hold good progress that a later start can read.
+            loaded->anyFile = true;
+            loaded->stopSaving = true;
+            Log::Error("{} could not be read and stays where it is; saving is off until the next start", path.string());
+            return false;
+    }
+    return false;
+}
 
 LoadedRecord ReadSaveOrBackup() {
     const SaveFileOptions options = CurrentOptions();
     LoadedRecord loaded;
-    const FileState save = ReadInto(SaveManager::SavePath(), options, &loaded.record);
-    if (save == FileState::Readable) {
-        loaded.anyFile = true;
-        return loaded;
-    }
-    if (save == FileState::Unreadable) {
-        loaded.anyFile = true;
-        KeepAside(SaveManager::SavePath());
-    }
-    std::error_code ec;
-    if (!std::filesystem::exists(SaveManager::BackupPath(), ec)) {
-        if (loaded.anyFile) Log::Warning("No readable save or backup; starting from a new record");
-        return loaded;
-    }
-    const FileState backup = ReadInto(SaveManager::BackupPath(), options, &loaded.record);
-    if (backup == FileState::Readable) {
+    if (TryFile(SaveManager::SavePath(), options, &loaded)) return loaded;
+    if (TryFile(SaveManager::BackupPath(), options, &loaded)) {
         Log::Warning("Loaded the last good save from {}", SaveManager::BackupPath().string());
-        loaded.anyFile = true;
         return loaded;
-    }
-    if (backup == FileState::Unreadable) {
-        loaded.anyFile = true;
-        KeepAside(SaveManager::BackupPath());
     }
     if (loaded.anyFile) Log::Warning("No readable save or backup; starting from a new record");
     return loaded;
-}
-
-// Before "save" is replaced, its content becomes the backup if it is a whole, readable
-// record. Both writes are atomic, so at every instant at least one of the two files
-// holds the last good record: while the backup is written "save" still has it, and while
-// "save" is written the backup has it. A "save" that does not read is kept aside first.
-bool RefreshBackup(const SaveFileOptions& options) {
-    const std::filesystem::path savePath = SaveManager::SavePath();
-    FileReadResult current = ReadFile(savePath.string(), 1u << 20);
-    if (current.status == FileReadStatus::Missing) return true;
-    if (current.status == FileReadStatus::Ok && SaveFile::Decode(current.bytes, options).ok()) {
-        const FileWriteResult written = WriteFileAtomically(SaveManager::BackupPath().string(), current.bytes);
-        if (!written.ok) Log::Warning("Cannot update the save backup: {}", written.error);
-        return true;
-    }
-    return KeepAside(savePath);
 }
 
 }  // namespace
@@ -153,18 +111,31 @@ std::filesystem::path SaveManager::BackupPath() {
 }
 
 void SaveManager::Save() {
-    if (writesBlocked) {
-        Log::Error("Not saving: an unreadable save file could not be kept aside");
+    if (instance != nullptr && instance->savingOff) {
+        Report(SaveProblem::ReadError, "not saving: a save file that could not be read stays in place");
         return;
     }
-    const SaveFileOptions options = CurrentOptions();
-    if (!RefreshBackup(options)) return;
-    const SaveWriteResult written = SaveFile::Write(SavePath().string(), data, options);
-    if (!written.ok) Log::Error("Saving failed: {}", written.error);
+    const SavePipeline pipeline(SavePath(), BackupPath(), CurrentOptions());
+    const SaveOutcome outcome = pipeline.Run(data);
+    if (!outcome.ok()) Report(outcome.problem, outcome.detail);
+}
+
+void SaveManager::Flush() {}
+
+void SaveManager::Report(SaveProblem problem, const std::string& detail) {
+    const bool first = instance == nullptr || instance->reported_.insert(problem).second;
+    if (!first) return;
+    // Logged once per problem: a save that keeps failing would otherwise log every attempt.
+    Log::Error("Saving failed ({}): {}", SaveProblemName(problem), detail);
+    if (instance != nullptr && onSaveProblem) onSaveProblem(problem, Application::persistentDataPath());
 }
 
 void SaveManager::Load() {
     LoadedRecord loaded = ReadSaveOrBackup();
+    if (loaded.stopSaving && instance != nullptr) {
+        instance->savingOff = true;
+        Report(SaveProblem::ReadError, "a save file could not be read at start");
+    }
     if (loaded.record) {
         data = std::move(*loaded.record);
     } else if (loaded.anyFile) {
@@ -189,8 +160,6 @@ void SaveManager::Load() {
         Save();
         preservedGem = 0;
     }
-
-    if (data.money == std::numeric_limits<double>::infinity()) data.money = 0.0;
 }
 
 void SaveManager::AddGem(std::int32_t gemCount) {

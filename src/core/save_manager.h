@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <set>
 
 #include "core/player_data_class.h"
+#include "core/save_pipeline.h"
 #include "platform/component.h"
 
 namespace Engine {
@@ -26,12 +29,26 @@ public:
     // The development switch: saves are unencoded only with it on, inside the
     // development editor on Windows.
     bool isDevelopMode = false;
+    // Off when a save file that exists could not be read at start (a permission, a
+    // folder in its place): it may be good, so nothing replaces it until the next start.
+    bool savingOff = false;
+
+    // Tells the player that saving failed, once per problem per run, with the folder the
+    // saves are in (wired by the scene to an on-screen notice). Saving is retried at
+    // every later save whatever the hook does.
+    static std::function<void(SaveProblem, const std::filesystem::path& folder)> onSaveProblem;
 
     // Writes data to "save" in the persistent data folder (and keeps the previous good
-    // file as "save.bak").
+    // file as "save.bak"). A failure leaves the files as they were and is reported
+    // through onSaveProblem.
     static void Save();
-    // Reads the file into data and repairs it. A file that exists but cannot be read is
-    // moved aside and the backup is tried before a new record is used.
+    // Returns when every save asked for so far is on the disk. Saves complete before
+    // Save() returns, so this has nothing to wait for; callers that read the file
+    // afterwards call it so that they stay right when saving moves off the frame.
+    static void Flush();
+    // Reads the file into data and repairs it. A file that does not read as a record is
+    // moved aside, and the backup is tried before a new record is used. A file that
+    // cannot be read at all stays where it is and turns saving off.
     static void Load();
     static void AddGem(std::int32_t gemCount);
 
@@ -53,4 +70,7 @@ protected:
 
 private:
     void RequestPushToken();
+    static void Report(SaveProblem problem, const std::string& detail);
+
+    std::set<SaveProblem> reported_;
 };

@@ -8,6 +8,8 @@ std::string_view SaveReadCauseName(SaveReadCause cause) {
             return "file missing";
         case SaveReadCause::ReadError:
             return "read error";
+        case SaveReadCause::TooLarge:
+            return "too large for a save";
         case SaveReadCause::NotBase64:
             return "not Base64";
         case SaveReadCause::CipherTooShort:
@@ -20,6 +22,8 @@ std::string_view SaveReadCauseName(SaveReadCause cause) {
             return "decrypted text not Base64";
         case SaveReadCause::JsonSyntax:
             return "JSON does not parse";
+        case SaveReadCause::LoneSurrogate:
+            return "lone surrogate in a JSON string";
         case SaveReadCause::WrongType:
             return "JSON member of the wrong type";
     }

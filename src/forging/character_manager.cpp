@@ -10,6 +10,7 @@
 #include "assist/global_event_module_event_names.h"
 #include "assist/sound_manager.h"
 #include "assist/wait_for_second_pooler.h"
+#include "core/env_var.h"
 #include "core/player_data_class.h"
 #include "core/saturating.h"
 #include "core/save_manager.h"
@@ -97,8 +98,10 @@ Routine CharacterManager::TryUpgradeSword() {
     }
 
     // The sure levels below the record; the last of them is left to the roll.
+    // Bounded by the number of weapons: a sure level needs a chance of 100 % or more,
+    // and an edited record must not keep the main thread here for ever.
     std::int32_t sureLevels = 0;
-    while (data.swordLevel + sureLevels < data.preservedHighestSwordLevel &&
+    while (sureLevels < EnvVar::swordCount && data.swordLevel + sureLevels < data.preservedHighestSwordLevel &&
            UpgradeButton::GetUpgradeMinPercent(data.swordLevel + sureLevels) >= 100.0f) {
         ++sureLevels;
     }

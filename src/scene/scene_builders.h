@@ -18,3 +18,4 @@ void BuildSaveStore(GameSceneContext& ctx);         // the save store (after the
 void BuildUpgradeInput(GameSceneContext& ctx);      // hammer button, gauge, skip switch, auto upgrade
 void BuildForgeScreen(GameSceneContext& ctx);       // weapon name, chances, prices, effects, camera, record panel
 void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
+void BuildNotices(GameSceneContext& ctx);           // the save-failure notice, over everything

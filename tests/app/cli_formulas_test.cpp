@@ -3,10 +3,11 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ struct CliResult {
 
 class CliFormulasTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferrowin-formulas-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string At(const std::string& name) const { return folder_ + "/" + name; }
+    std::string At(const std::string& name) const { return temp_ / name; }
 
     static std::string Slurp(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -54,7 +49,8 @@ protected:
         return object.substr(from, to - from);
     }
 
-    std::string folder_;
+    TempFolder temp_{"ferrowin-formulas"};
+    const std::string folder_ = temp_.str();
 };
 
 TEST_F(CliFormulasTest, ANewRecordAtLevelOnePrintsEveryMemberInItsShortestText) {
@@ -98,6 +94,15 @@ TEST_F(CliFormulasTest, MembersFollowTheRecord) {
         // in a record without abilityEffects makes level 2 cost floor(30 * 0.95) = 28.
         {R"({"swordLevel":2,"abilityList":[{"Item1":1,"Item2":5,"Item3":false}]})", "costSwordPrice", "28"},
         {R"({"swordLevel":2})", "costSwordPrice", "30"},
+        // What no play reaches is repaired first, as loading does: a level below 0 is
+        // level 0, the hammer stays within its 270 levels, a slot outside the ability
+        // tables is empty.
+        {R"({"swordLevel":-1})", "upgradeMinPercent", "95"},
+        {R"({"swordLevel":-2147483648})", "fragmentPayoutByDraw", "[0]"},
+        {R"({"hammerLevel":300})", "hammerSuccessRateBonus", "135.1"},
+        {R"({"hammerLevel":-7})", "hammerSuccessRateBonus", "1"},
+        {R"({"hammerTransLevel":-3})", "weaponUpgradeRateByHammerTransLevel", "1"},
+        {R"({"swordLevel":2,"abilityList":[{"Item1":-2147483648,"Item2":5,"Item3":false}]})", "costSwordPrice", "30"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -127,7 +132,6 @@ TEST_F(CliFormulasTest, BadInputExitsOneAndBadUsageTwo) {
         {"no object", "[1,2,3]", "formulas {file}", 1},
         {"member of the wrong type", R"({"swordLevel":"high"})", "formulas {file}", 1},
         {"level past the fragment table", R"({"swordLevel":2000000000})", "formulas {file}", 1},
-        {"negative level", R"({"swordLevel":-1})", "formulas {file}", 1},
         {"no argument", nullptr, "formulas", 2},
         {"unknown option", "{}", "formulas {file} --bogus", 2},
         {"two files", "{}", "formulas {file} {file}", 2},

@@ -266,7 +266,8 @@ TEST_F(SaveManagerTest, GemCountersSaturateInsteadOfWrapping) {
     EXPECT_EQ(SaveManager::data.gem, std::numeric_limits<std::int32_t>::max());
 }
 
-TEST_F(SaveManagerTest, LoadRepairsDurabilityAndInfiniteMoney) {
+// Money that is no finite number (only an edited file holds one) starts again at 0.
+TEST_F(SaveManagerTest, LoadRepairsDurabilityAndMoneyThatIsNoFiniteNumber) {
     struct Case {
         std::int32_t durability;
         double money;
@@ -274,8 +275,8 @@ TEST_F(SaveManagerTest, LoadRepairsDurabilityAndInfiniteMoney) {
         double expectedMoney;
     };
     const double inf = std::numeric_limits<double>::infinity();
-    for (const Case c :
-         {Case{0, inf, 1, 0.0}, Case{-5, 100.0, 1, 100.0}, Case{1, -inf, 1, -inf}, Case{3, 1e20, 3, 1e20}}) {
+    for (const Case c : {Case{0, inf, 1, 0.0}, Case{-5, 100.0, 1, 100.0}, Case{1, -inf, 1, 0.0},
+                         Case{1, std::numeric_limits<double>::quiet_NaN(), 1, 0.0}, Case{3, 1e20, 3, 1e20}}) {
         SCOPED_TRACE(testing::Message() << "durability " << c.durability << ", money " << c.money);
         ResetStore();
         PlayerDataClass record;

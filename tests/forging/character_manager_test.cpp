@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "core/env_var.h"
 #include "forge_scene_fixture.h"
 #include "forging/forging_chances.h"
 #include "forging/restore_weapon_popup.h"
@@ -79,6 +80,20 @@ TEST_F(ForgeScene, AttemptPassesSureLevelsWithTheirTimingAndEndsOnTheRoll) {
         EXPECT_EQ(Saved().swordLevel, c.record);
     }
     EXPECT_EQ(data.GetConstellationPoint("BigBear"), 0);
+}
+
+// An edited record can make every level sure (an endless transcendence factor) with the
+// record at the top of the range: the attempt still passes at most one weapon's worth of
+// levels and ends, instead of holding the main thread for 2^31 steps.
+TEST_F(ForgeScene, AnAttemptOnAnEditedRecordPassesAtMostEveryWeaponAndEnds) {
+    data.hammerTransLevel = std::numeric_limits<std::int32_t>::max();
+    data.preservedHighestSwordLevel = std::numeric_limits<std::int32_t>::max();
+    ASSERT_GE(UpgradeButton::GetUpgradeMinPercent(500), 100.0f);
+    SetWeapon(0, 1);
+    StartAttempt();
+    for (int frame = 0; endedAttempts == 0 && frame < 60 * 120; ++frame) host.Step();
+    ASSERT_EQ(endedAttempts, 1);
+    EXPECT_EQ(data.swordLevel, EnvVar::swordCount) << "the weapons passed quickly, and the roll's one";
 }
 
 // Hammer level 60 (a factor 10) makes levels 13 to 16 sure; at the record itself nothing is
