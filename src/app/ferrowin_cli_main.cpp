@@ -1,7 +1,9 @@
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "app/cli_format_unit.h"
 #include "app/cli_formulas.h"
@@ -11,6 +13,12 @@
 int main(int argc, char** argv) {
     CLI::App app{"ferrowin-cli: tools on Ferrowin save files and numbers"};
     app.require_subcommand(1);
+    // Every misuse is one line on stderr, as the commands' own errors are; CLI11 would add a second.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        std::string message = e.what();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        return "ferrowin-cli: " + message + " (see --help)\n";
+    });
     int exitCode = 0;
     AddSaveCommands(app, &exitCode);
     AddFormulasCommand(app, &exitCode);

@@ -4,10 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ struct FormatUnitRun {
 
 class CliFormatUnitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferrowin-format-unit-XXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     static std::string Slurp(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -34,8 +29,8 @@ protected:
 
     // arguments is a shell fragment.
     FormatUnitRun Run(const std::string& arguments) const {
-        const std::string out = folder_ + "/stdout";
-        const std::string err = folder_ + "/stderr";
+        const std::string out = folder_ / "stdout";
+        const std::string err = folder_ / "stderr";
         const std::string command = FERROWIN_CLI_PATH " format-unit " + arguments + " >" + out + " 2>" + err;
         const int status = std::system(command.c_str());
         FormatUnitRun run;
@@ -45,7 +40,7 @@ protected:
         return run;
     }
 
-    std::string folder_;
+    TempFolder folder_{"ferrowin-format-unit"};
 };
 
 TEST_F(CliFormatUnitTest, PrintsOneLinePerValueInOrder) {
