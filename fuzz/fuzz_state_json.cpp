@@ -10,12 +10,8 @@
 #include "core/player_data_class.h"
 #include "core/save_json.h"
 #include "core/save_repair.h"
-#include "forging/forging_chances.h"
-#include "forging/sword_durability_manager.h"
-#include "forging/upgrade_button.h"
-#include "forging/upgrade_tab_manager.h"
-#include "progression/hammer_trans_tab.h"
-#include "progression/upgrade_hammer_tab.h"
+#include "rules/forging_chances.h"
+#include "rules/forging_rules.h"
 
 namespace {
 
@@ -37,15 +33,15 @@ void Use(T value) {
 }
 
 void Formulas(const PlayerDataClass& data) {
-    Use(UpgradeButton::GetUpgradeMinPercent(data));
-    Use(UpgradeButton::GetUpgradePercent(data, 100.0f));
-    Use(UpgradeTabManager::GetCostSwordPrice(data));
-    Use(UpgradeTabManager::GetSellSwordPrice(data));
-    Use(UpgradeHammerTab::GetHammerSuccessRateBonus(data));
-    Use(HammerTransTab::GetWeaopnUpgradeRateByHammerTransLevel(data));
+    Use(Rules::UpgradeMinPercent(data, data.swordLevel));
+    Use(Rules::UpgradePercent(data, 100.0f));
+    Use(Rules::AttemptPrice(data));
+    Use(Rules::SalePrice(data, data.swordLevel));
+    Use(Rules::HammerSuccessRateBonus(data.hammerLevel));
+    Use(Rules::TranscendenceFactor(data.hammerTransLevel));
     Use(ForgingChances::GetProtectionChance(data));
     Use(ForgingChances::GetFragmentOnSuccessChance(data));
-    Use(SwordDurabilityManager::ComputeMaxDurability(data));
+    Use(Rules::MaxDurability(data));
 
     const std::int32_t level = data.swordLevel;
     if (level < 0 || level > kMaxTableLevel) return;  // the command refuses these

@@ -18,13 +18,9 @@
 #include "core/player_data_class.h"
 #include "core/save_json.h"
 #include "core/save_repair.h"
-#include "forging/forging_chances.h"
-#include "forging/sword_durability_manager.h"
-#include "forging/upgrade_button.h"
-#include "forging/upgrade_tab_manager.h"
 #include "platform/file_io.h"
-#include "progression/hammer_trans_tab.h"
-#include "progression/upgrade_hammer_tab.h"
+#include "rules/forging_chances.h"
+#include "rules/forging_rules.h"
 
 namespace {
 
@@ -90,12 +86,11 @@ std::string FormulasJson(const PlayerDataClass& data, std::string* error) {
         "{{\"upgradeMinPercent\":{},\"upgradePercentFullCharge\":{},\"costSwordPrice\":{},\"sellSwordPrice\":{},"
         "\"hammerSuccessRateBonus\":{},\"weaponUpgradeRateByHammerTransLevel\":{},\"protectionChance\":{},"
         "\"fragmentOnSuccessChance\":{},\"fragmentPayoutByDraw\":{},\"swordMaxDurability\":{}}}",
-        Number(UpgradeButton::GetUpgradeMinPercent(data)), Number(UpgradeButton::GetUpgradePercent(data, 100.0f)),
-        Number(UpgradeTabManager::GetCostSwordPrice(data)), Number(UpgradeTabManager::GetSellSwordPrice(data)),
-        Number(UpgradeHammerTab::GetHammerSuccessRateBonus(data)),
-        Number(HammerTransTab::GetWeaopnUpgradeRateByHammerTransLevel(data)),
-        Number(ForgingChances::GetProtectionChance(data)), Number(ForgingChances::GetFragmentOnSuccessChance(data)),
-        payouts, SwordDurabilityManager::ComputeMaxDurability(data));
+        Number(Rules::UpgradeMinPercent(data, data.swordLevel)), Number(Rules::UpgradePercent(data, 100.0f)),
+        Number(Rules::AttemptPrice(data)), Number(Rules::SalePrice(data, data.swordLevel)),
+        Number(Rules::HammerSuccessRateBonus(data.hammerLevel)),
+        Number(Rules::TranscendenceFactor(data.hammerTransLevel)), Number(ForgingChances::GetProtectionChance(data)),
+        Number(ForgingChances::GetFragmentOnSuccessChance(data)), payouts, Rules::MaxDurability(data));
 }
 
 void AddFormulasCommand(CLI::App& app, int* exitCode) {

@@ -4,7 +4,7 @@
 #include "assist/global_event_module.h"
 #include "assist/global_event_module_event_names.h"
 #include "core/save_manager.h"
-#include "forging/formula_terms.h"
+#include "rules/formula_terms.h"
 #include "platform/image.h"
 #include "platform/text.h"
 #include "platform/transform.h"

@@ -10,13 +10,10 @@
 #include "assist/global_event_module_event_names.h"
 #include "assist/sound_manager.h"
 #include "assist/wait_for_second_pooler.h"
-#include "core/env_var.h"
 #include "core/player_data_class.h"
 #include "core/saturating.h"
 #include "core/save_manager.h"
 #include "forging/camera_manager.h"
-#include "forging/forging_chances.h"
-#include "forging/formula_terms.h"
 #include "forging/hammer_effect_manager.h"
 #include "forging/sword_durability_manager.h"
 #include "forging/sword_manager.h"
@@ -25,6 +22,9 @@
 #include "platform/animator.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "rules/forging_chances.h"
+#include "rules/forging_rules.h"
+#include "rules/formula_terms.h"
 #include "ui/popup_manager.h"
 
 using namespace Engine;
@@ -98,13 +98,7 @@ Routine CharacterManager::TryUpgradeSword() {
     }
 
     // The sure levels below the record; the last of them is left to the roll.
-    // Bounded by the number of weapons: a sure level needs a chance of 100 % or more,
-    // and an edited record must not keep the main thread here for ever.
-    std::int32_t sureLevels = 0;
-    while (sureLevels < EnvVar::swordCount && data.swordLevel + sureLevels < data.preservedHighestSwordLevel &&
-           UpgradeButton::GetUpgradeMinPercent(data.swordLevel + sureLevels) >= 100.0f) {
-        ++sureLevels;
-    }
+    const std::int32_t sureLevels = Rules::SureLevelCount(data);
     const std::int32_t skip100PercentCount = sureLevels - 1;
 
     for (std::int32_t i = 0; i < skip100PercentCount; ++i) {

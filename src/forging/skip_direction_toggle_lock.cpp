@@ -2,7 +2,7 @@
 
 #include "core/player_data_class.h"
 #include "core/save_manager.h"
-#include "forging/formula_terms.h"
+#include "rules/formula_terms.h"
 #include "platform/toggle.h"
 #include "ui/popup_manager.h"
 #include "ui/standard_popups.h"

@@ -2,12 +2,12 @@
 
 #include "core/player_data_class.h"
 #include "core/save_manager.h"
-#include "forging/formula_terms.h"
 #include "forging/sword_durability_heart.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/transform.h"
+#include "rules/forging_rules.h"
 
 using namespace Engine;
 
@@ -20,10 +20,7 @@ void SwordDurabilityManager::OnDestroy() {
 }
 
 std::int32_t SwordDurabilityManager::ComputeMaxDurability(const PlayerDataClass& data) {
-    std::int32_t maximum = 1;
-    if (IsCostumeOwned(data, 2)) maximum += 1;
-    if (data.GetAscensionItemEnabled("IronOre")) maximum += 1;
-    return maximum;
+    return Rules::MaxDurability(data);
 }
 
 void SwordDurabilityManager::UpdateSwordMaxDurability() {

@@ -1,12 +1,12 @@
 #include "progression/hammer_trans_tab.h"
 
 #include "core/player_data_class.h"
-#include "forging/formula_terms.h"
+#include "rules/forging_rules.h"
 
 float HammerTransTab::GetWeaopnUpgradeRateByHammerTransLevel(std::int32_t level) {
-    return PowSingle(1.05f, static_cast<float>(level));
+    return Rules::TranscendenceFactor(level);
 }
 
 float HammerTransTab::GetWeaopnUpgradeRateByHammerTransLevel(const PlayerDataClass& data) {
-    return GetWeaopnUpgradeRateByHammerTransLevel(data.hammerTransLevel);
+    return Rules::TranscendenceFactor(data.hammerTransLevel);
 }

@@ -7,7 +7,7 @@
 
 #include "core/env_var.h"
 #include "forge_scene_fixture.h"
-#include "forging/forging_chances.h"
+#include "rules/forging_chances.h"
 #include "forging/restore_weapon_popup.h"
 #include "forging/upgrade_tab_manager.h"
 #include "platform/random.h"

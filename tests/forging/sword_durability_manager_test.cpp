@@ -7,28 +7,8 @@
 #include "core/player_data_class.h"
 #include "forge_scene_fixture.h"
 #include "forging/sword_durability_manager.h"
-#include "forging_records.h"
 
 using namespace forge_scene_test;
-
-TEST(SwordDurabilityMaximum, CountsCostumeTwoAndIronOre) {
-    struct Case {
-        std::initializer_list<std::size_t> costumes;
-        std::initializer_list<std::string_view> items;
-        int expected;
-    };
-    for (const Case& c : {Case{{}, {}, 1}, Case{{2}, {}, 2}, Case{{}, {"IronOre"}, 2}, Case{{2}, {"IronOre"}, 3},
-                          Case{{1, 3, 4, 5, 6, 7, 8, 9, 10}, {"IronIngot", "RedCandy"}, 1}}) {
-        PlayerDataClass data = forging_test::RepairedRecord();
-        forging_test::OwnCostumes(data, c.costumes);
-        forging_test::OwnItems(data, c.items);
-        EXPECT_EQ(SwordDurabilityManager::ComputeMaxDurability(data), c.expected);
-    }
-    // A record whose costume list was never filled owns no costume 2.
-    PlayerDataClass bare;
-    bare.costumeUnlocked.clear();
-    EXPECT_EQ(SwordDurabilityManager::ComputeMaxDurability(bare), 1);
-}
 
 TEST_F(ForgeScene, HeartRowIsCentredAndShowsLostPointsEmpty) {
     struct Case {

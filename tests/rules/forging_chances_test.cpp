@@ -1,4 +1,4 @@
-#include "forging/forging_chances.h"
+#include "rules/forging_chances.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "forging_records.h"
+#include "rule_records.h"
 
 namespace {
 
-using forging_test::OwnCostumes;
-using forging_test::OwnItems;
-using forging_test::RepairedRecord;
-using forging_test::SetAbilities;
+using rules_test::OwnCostumes;
+using rules_test::OwnItems;
+using rules_test::RepairedRecord;
+using rules_test::SetAbilities;
 
 TEST(ProtectionChanceTest, CandiesAndCostumeEightAddWholePercents) {
     struct ProtectionCase {
@@ -96,8 +96,8 @@ TEST(FragmentPayoutTest, RingsCostumeFourAndAbilityMixed) {
         std::int32_t n = draw;
         const std::int32_t b = round(static_cast<float>(n) * 0.2f * 1.0f);
         n = n + b;
-        n = round(forging_test::Pow32(1.02f, 3) * static_cast<float>(n));
-        n = round(forging_test::Pow32(1.05f, 3) * static_cast<float>(n));
+        n = round(rules_test::Pow32(1.02f, 3) * static_cast<float>(n));
+        n = round(rules_test::Pow32(1.05f, 3) * static_cast<float>(n));
         n = 2 * n;
         n = round(data.abilityEffects[5] * static_cast<float>(n));
         n = round(static_cast<float>(n) * 1.5f);

@@ -1,8 +1,8 @@
-#include "forging/forging_chances.h"
+#include "rules/forging_chances.h"
 
 #include "core/player_data_class.h"
 #include "core/saturating.h"
-#include "forging/formula_terms.h"
+#include "rules/formula_terms.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
-#include "forging/upgrade_tab_manager.h"
+#include "rules/forging_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "forging_records.h"
+#include "rule_records.h"
 
 namespace {
 
-using forging_test::OwnCostumes;
-using forging_test::OwnItems;
-using forging_test::Pow32;
-using forging_test::RepairedRecord;
-using forging_test::SetAbilities;
+using rules_test::OwnCostumes;
+using rules_test::OwnItems;
+using rules_test::Pow32;
+using rules_test::RepairedRecord;
+using rules_test::SetAbilities;
 
 TEST(AttemptPriceTest, PriceListWithoutAbilities) {
     struct PriceCase {
@@ -24,20 +24,20 @@ TEST(AttemptPriceTest, PriceListWithoutAbilities) {
     for (const PriceCase& c : cases) {
         PlayerDataClass data = RepairedRecord();
         data.swordLevel = c.level;
-        EXPECT_EQ(UpgradeTabManager::GetCostSwordPrice(data), c.price) << c.level;
+        EXPECT_EQ(Rules::AttemptPrice(data), c.price) << c.level;
     }
 }
 
 TEST(AttemptPriceTest, OverflowsToInfinityFromLevel147) {
     PlayerDataClass data = RepairedRecord();
     data.swordLevel = 146;
-    const double last = UpgradeTabManager::GetCostSwordPrice(data);
+    const double last = Rules::AttemptPrice(data);
     EXPECT_TRUE(std::isfinite(last));
     EXPECT_NEAR(last, 3.1e38, 0.05e38);
     EXPECT_EQ(last, static_cast<double>(std::floor(Pow32(1.8f, 145)) * 30.0f));
     for (int level : {147, 148, 200}) {
         data.swordLevel = level;
-        EXPECT_EQ(UpgradeTabManager::GetCostSwordPrice(data), std::numeric_limits<double>::infinity()) << level;
+        EXPECT_EQ(Rules::AttemptPrice(data), std::numeric_limits<double>::infinity()) << level;
     }
 }
 
@@ -50,23 +50,23 @@ TEST(AttemptPriceTest, TheAbilityFactorMultipliesInDoublePrecision) {
     SetAbilities(data, {{1, 5, false}});
     ASSERT_EQ(data.abilityEffects[4], 0.95f);
     ASSERT_EQ(std::floor(540.0f * 0.95f), 513.0f);
-    EXPECT_EQ(UpgradeTabManager::GetCostSwordPrice(data), 512.0);
+    EXPECT_EQ(Rules::AttemptPrice(data), 512.0);
 
     // Two cost abilities compound: -40 % then -20 %.
     SetAbilities(data, {{4, 5, false}, {3, 5, true}});
     data.swordLevel = 20;
     const double expected = std::floor(static_cast<double>(std::floor(Pow32(1.8f, 19)) * 30.0f) *
                                        static_cast<double>((1.0f + -20.0f * 0.01f) * ((1.0f + -40.0f * 0.01f) * 1.0f)));
-    EXPECT_EQ(UpgradeTabManager::GetCostSwordPrice(data), expected);
+    EXPECT_EQ(Rules::AttemptPrice(data), expected);
 }
 
 TEST(SalePriceTest, DoublesWithEveryLevel) {
     PlayerDataClass data = RepairedRecord();
-    EXPECT_EQ(UpgradeTabManager::GetSellSwordPrice(data, 0), 200.0);
-    EXPECT_EQ(UpgradeTabManager::GetSellSwordPrice(data, 1), 400.0);
-    EXPECT_EQ(UpgradeTabManager::GetSellSwordPrice(data, 10), 200.0 * 1024.0);
+    EXPECT_EQ(Rules::SalePrice(data, 0), 200.0);
+    EXPECT_EQ(Rules::SalePrice(data, 1), 400.0);
+    EXPECT_EQ(Rules::SalePrice(data, 10), 200.0 * 1024.0);
     data.swordLevel = 1;
-    EXPECT_EQ(UpgradeTabManager::GetSellSwordPrice(data), 400.0);  // the record's level
+    EXPECT_EQ(Rules::SalePrice(data, data.swordLevel), 400.0);  // the record's level
 }
 
 TEST(SalePriceTest, HammerTierIsCappedAt27) {
@@ -79,7 +79,7 @@ TEST(SalePriceTest, HammerTierIsCappedAt27) {
         PlayerDataClass data = RepairedRecord();
         data.hammerLevel = c.hammerLevel;
         const double expected = std::floor(8.0 * 100.0 * std::pow(static_cast<double>(1.1f), c.tier) * 2.0);
-        EXPECT_EQ(UpgradeTabManager::GetSellSwordPrice(data, 3), expected) << c.hammerLevel;
+        EXPECT_EQ(Rules::SalePrice(data, 3), expected) << c.hammerLevel;
     }
 }
 
@@ -88,7 +88,7 @@ TEST(SalePriceTest, CostumesOneToSixEachWidenedFromSinglePrecision) {
     OwnCostumes(data, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});  // 7 to 10 do not touch the price
     double p = 32.0 * 100.0;
     for (float costume : {1.1f, 1.2f, 1.2f, 1.25f, 1.25f, 1.25f}) p = p * static_cast<double>(costume);
-    EXPECT_EQ(UpgradeTabManager::GetSellSwordPrice(data, 5), std::floor(p * 2.0));
+    EXPECT_EQ(Rules::SalePrice(data, 5), std::floor(p * 2.0));
 }
 
 TEST(SalePriceTest, LeathersShieldsAbilityAndHammerTogether) {
@@ -110,25 +110,10 @@ TEST(SalePriceTest, LeathersShieldsAbilityAndHammerTogether) {
     p = p * static_cast<double>(Pow32(1.08f, 4));
     p = p * static_cast<double>((1.0f + 12.0f * 0.01f) * ((1.0f + 20.0f * 0.01f) * 1.0f));
     p = p * 2.0;
-    EXPECT_EQ(UpgradeTabManager::GetSellSwordPrice(data), std::floor(p));
+    EXPECT_EQ(Rules::SalePrice(data, data.swordLevel), std::floor(p));
 
     // The sale price of another level reads the same bonuses.
-    EXPECT_EQ(UpgradeTabManager::GetSellSwordPrice(data, 41), std::floor(p * 2.0));
-}
-
-TEST(ChanceColourTest, RedThroughYellowToGreen) {
-    struct ColourCase {
-        float percent;
-        Engine::Color colour;
-    };
-    const ColourCase cases[] = {
-        {0.0f, {1.0f, 0.0f, 0.0f, 1.0f}},  {25.0f, {1.0f, 0.5f, 0.0f, 1.0f}},  {50.0f, {1.0f, 1.0f, 0.0f, 1.0f}},
-        {75.0f, {0.5f, 1.0f, 0.0f, 1.0f}}, {100.0f, {0.0f, 1.0f, 0.0f, 1.0f}}, {150.0f, {-1.0f, 1.0f, 0.0f, 1.0f}},
-    };
-    for (const ColourCase& c : cases) {
-        const Engine::Color got = UpgradeTabManager::GetColorByPercent(c.percent);
-        EXPECT_EQ(got, c.colour) << c.percent << " gave " << got.r << ", " << got.g << ", " << got.b;
-    }
+    EXPECT_EQ(Rules::SalePrice(data, 41), std::floor(p * 2.0));
 }
 
 }  // namespace

@@ -43,6 +43,21 @@ inline bool IsCostumeOwned(const PlayerDataClass& data, std::size_t k) {
     return k < data.costumeUnlocked.size() && data.costumeUnlocked[k];
 }
 
+// The factor (1 + bonus * owned) of one ascension item, in single precision. Formulas in
+// double precision widen the result.
+inline float ItemFactor(const PlayerDataClass& data, float bonus, std::string_view itemId) {
+    const float owned = OwnedCount(data, itemId) != 0 ? 1.0f : 0.0f;
+    const float scaled = bonus * owned;
+    return 1.0f + scaled;
+}
+
+// The factor base^(costumes owned * owned) of an item that grows with the costume
+// collection, the power in single precision.
+inline float CollectionFactor(const PlayerDataClass& data, float base, std::string_view itemId) {
+    const std::int32_t exponent = data.GetCostumeUnlockCount() * OwnedCount(data, itemId);
+    return PowSingle(base, static_cast<float>(exponent));
+}
+
 // Ability effect total k, or its neutral value when the list does not reach it yet.
 inline float AbilityEffect(const PlayerDataClass& data, std::size_t k) {
     return k < data.abilityEffects.size() ? data.abilityEffects[k] : EnvVar::abilityEffectInitValue.at(k);

@@ -1,18 +1,18 @@
-#include "forging/upgrade_button.h"
+#include "rules/forging_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "forging_records.h"
+#include "rule_records.h"
 
 namespace {
 
-using forging_test::OwnCostumes;
-using forging_test::OwnItems;
-using forging_test::Pow32;
-using forging_test::RepairedRecord;
-using forging_test::SetAbilities;
+using rules_test::OwnCostumes;
+using rules_test::OwnItems;
+using rules_test::Pow32;
+using rules_test::RepairedRecord;
+using rules_test::SetAbilities;
 
 // The last step of the chance: times 1000, floored, tenths.
 float Tenths(float c) {
@@ -38,7 +38,7 @@ TEST(UpgradeChanceTest, BaseChanceWithNothingOwned) {
     for (const LevelCase& c : cases) {
         PlayerDataClass data = RepairedRecord();
         data.hammerLevel = c.hammerLevel;
-        EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data, c.swordLevel), c.expected)
+        EXPECT_EQ(Rules::UpgradeMinPercent(data, c.swordLevel), c.expected)
             << "level " << c.swordLevel << ", hammer " << c.hammerLevel;
     }
 }
@@ -46,14 +46,14 @@ TEST(UpgradeChanceTest, BaseChanceWithNothingOwned) {
 TEST(UpgradeChanceTest, TheLevellessFormReadsTheRecordsLevelAndOneDecimalIsKept) {
     PlayerDataClass data = RepairedRecord();
     data.swordLevel = 1;
-    EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), 85.4f);
+    EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), 85.4f);
     // Far down the geometric fall the chance is still cut to tenths, never rounded up.
     for (int level : {20, 44, 60, 100}) {
-        const float chance = UpgradeButton::GetUpgradeMinPercent(data, level);
+        const float chance = Rules::UpgradeMinPercent(data, level);
         const float c = Pow32(0.9f, level) * 0.95f;
         EXPECT_EQ(chance, Tenths(c)) << level;
     }
-    EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data, 100), 0.0f);  // 0.9^100 * 95 is 0.0025 %
+    EXPECT_EQ(Rules::UpgradeMinPercent(data, 100), 0.0f);  // 0.9^100 * 95 is 0.0025 %
 }
 
 TEST(UpgradeChanceTest, ChargeAddsUpToFivePointsClampedAndUnrounded) {
@@ -66,9 +66,9 @@ TEST(UpgradeChanceTest, ChargeAddsUpToFivePointsClampedAndUnrounded) {
     const ChargeCase cases[] = {{0.0f, 0.0f},   {100.0f, 5.0f}, {150.0f, 5.0f},
                                 {-10.0f, 0.0f}, {50.0f, 2.5f},  {33.3f, 33.3f * 5.0f / 100.0f}};
     for (const ChargeCase& c : cases) {
-        EXPECT_EQ(UpgradeButton::GetUpgradePercent(data, c.charge), 85.4f + c.added) << c.charge;
+        EXPECT_EQ(Rules::UpgradePercent(data, c.charge), 85.4f + c.added) << c.charge;
     }
-    EXPECT_EQ(UpgradeButton::GetUpgradePercent(data, 100.0f), 90.4f);
+    EXPECT_EQ(Rules::UpgradePercent(data, 100.0f), 90.4f);
 }
 
 TEST(UpgradeChanceTest, LastDurabilityFactorsApplyOnlyAtOneDurability) {
@@ -89,11 +89,11 @@ TEST(UpgradeChanceTest, LastDurabilityFactorsApplyOnlyAtOneDurability) {
 
     for (int durability : {1, 0}) {
         data.swordDurability = durability;
-        EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), lastPoint) << durability;
+        EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), lastPoint) << durability;
     }
     for (int durability : {2, 3}) {
         data.swordDurability = durability;
-        EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), plain) << durability;
+        EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), plain) << durability;
     }
     EXPECT_GT(lastPoint, plain);
 }
@@ -103,10 +103,10 @@ TEST(UpgradeChanceTest, ShieldsGrowWithEveryOwnedCostume) {
     data.swordLevel = 5;
     OwnItems(data, {"WhiteKiteShield"});
     const float c = Pow32(0.9f, 5) * 0.95f;
-    EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), Tenths(c * Pow32(1.03f, 1)));  // costume 0 only
+    EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), Tenths(c * Pow32(1.03f, 1)));  // costume 0 only
     // Costumes 1 and 2 have no chance factor of their own: the growth is the shield's.
     OwnCostumes(data, {1, 2});
-    EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), Tenths(c * Pow32(1.03f, 3)));
+    EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), Tenths(c * Pow32(1.03f, 3)));
 }
 
 TEST(UpgradeChanceTest, EachCostumeFactorAppliesOnItsOwn) {
@@ -121,7 +121,7 @@ TEST(UpgradeChanceTest, EachCostumeFactorAppliesOnItsOwn) {
         data.swordLevel = 3;
         OwnCostumes(data, {k.costume});
         const float c = Pow32(0.9f, 3) * 0.95f;
-        EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), Tenths(c * k.factor)) << "costume " << k.costume;
+        EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), Tenths(c * k.factor)) << "costume " << k.costume;
     }
 }
 
@@ -150,8 +150,8 @@ TEST(UpgradeChanceTest, ItemsCostumesAbilitiesHammerAndTranscendenceTogether) {
     c = c * Pow32(1.04f, 4);
     c = c * ability;
     c = c * Pow32(1.05f, 4);
-    EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), Tenths(c));
-    EXPECT_GT(UpgradeButton::GetUpgradeMinPercent(data), 100.0f);  // a sure level
+    EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), Tenths(c));
+    EXPECT_GT(Rules::UpgradeMinPercent(data, data.swordLevel), 100.0f);  // a sure level
 }
 
 TEST(UpgradeChanceTest, LateGameRecordWithEverythingOwned) {
@@ -174,7 +174,7 @@ TEST(UpgradeChanceTest, LateGameRecordWithEverythingOwned) {
     for (float shield : {1.03f, 1.04f, 1.06f, 1.1f}) c = c * Pow32(shield, 11);
     c = c * data.abilityEffects[0];
     c = c * Pow32(1.05f, 37);
-    EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), Tenths(c));
+    EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), Tenths(c));
 }
 
 TEST(UpgradeChanceTest, ARecordNotYetRepairedReadsAsNeutral) {
@@ -182,7 +182,36 @@ TEST(UpgradeChanceTest, ARecordNotYetRepairedReadsAsNeutral) {
     // treat the missing ability totals as 0.
     PlayerDataClass data;
     data.swordLevel = 1;
-    EXPECT_EQ(UpgradeButton::GetUpgradeMinPercent(data), 85.4f);
+    EXPECT_EQ(Rules::UpgradeMinPercent(data, data.swordLevel), 85.4f);
+}
+
+}  // namespace
+
+namespace {
+
+// With hammer level 30 (a factor 4) levels 0 to 12 are sure: 95 * 0.9^12 * 4 = 107.7 %,
+// then 96.9 % at 13. The count stops at the record, and at the number of weapons
+// whatever an edited record holds.
+TEST(SureLevelCountTest, CountsTheSureLevelsBelowTheRecord) {
+    struct Case {
+        int swordLevel;
+        int record;
+        int hammerLevel;
+        int hammerTransLevel;
+        int sure;
+    };
+    const Case cases[] = {
+        {0, 11, 30, 0, 11}, {0, 20, 30, 0, 13}, {5, 20, 30, 0, 8}, {13, 20, 30, 0, 0},
+        {0, 0, 30, 0, 0},   {3, 2, 30, 0, 0},   {0, 20, 0, 0, 0},  {0, 2147483647, 0, 2147483647, 154},
+    };
+    for (const Case& c : cases) {
+        PlayerDataClass data = rules_test::RepairedRecord();
+        data.swordLevel = c.swordLevel;
+        data.preservedHighestSwordLevel = c.record;
+        data.hammerLevel = c.hammerLevel;
+        data.hammerTransLevel = c.hammerTransLevel;
+        EXPECT_EQ(Rules::SureLevelCount(data), c.sure) << c.swordLevel << " to " << c.record;
+    }
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 // Records for the formula tests, shaped as loading leaves them: eleven costume flags
 // with costume 0 owned, six ability slots and the ability totals derived from them.
-namespace forging_test {
+namespace rules_test {
 
 inline PlayerDataClass RepairedRecord() {
     PlayerDataClass data;
@@ -42,4 +42,4 @@ inline float Pow32(float base, int exponent) {
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
 }
 
-}  // namespace forging_test
+}  // namespace rules_test
