@@ -1,3 +1,4 @@
+#include "core/game_scene_popup_index.h"
 #include "forging/auto_upgrade_button.h"
 
 #include "assist/event_action.h"

@@ -1,3 +1,4 @@
+#include "core/game_scene_popup_index.h"
 #include "forging/get10x_popup.h"
 
 #include "core/saturating.h"

@@ -1,3 +1,4 @@
+#include "core/game_scene_popup_index.h"
 #include "forging/sell_button.h"
 
 #include <any>

@@ -1,3 +1,4 @@
+#include "core/game_scene_popup_index.h"
 #include "forging/skip_direction_toggle_lock.h"
 
 #include "core/player_data_class.h"

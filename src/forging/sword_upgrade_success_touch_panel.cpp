@@ -1,3 +1,4 @@
+#include "core/game_scene_popup_index.h"
 #include "forging/sword_upgrade_success_touch_panel.h"
 
 #include <string>

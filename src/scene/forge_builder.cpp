@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "core/game_scene_popup_index.h"
 #include "forging/character_manager.h"
 #include "forging/get10x_popup.h"
 #include "forging/restore_weapon_popup.h"

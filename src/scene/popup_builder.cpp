@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/game_scene_popup_index.h"
 #include "platform/button.h"
 #include "platform/event_trigger.h"
 #include "platform/game_object.h"
@@ -158,4 +159,5 @@ void BuildPopups(GameSceneContext& ctx) {
     auto* manager = root->AddComponent<PopupManager>();
     manager->backPanel = shade;
     manager->popupObjects.assign(slots.begin(), slots.end());
+    manager->exitQuestionSlot = PopupManager::SlotValue(GameScenePopupIndex::TwoWay_Popup);
 }

@@ -12,5 +12,5 @@ void Alert_Popup::PopupStart() {
 
 void Alert_Popup::HidePopup() {
     if (auto* sound = Brannoc::Assist::SoundManager::instance) sound->Play("Sounds/SFX/pop", false, true, 0.0f, "SFX");
-    if (PopupManager::instance) PopupManager::instance->HidePopup(GameScenePopupIndex::Alert_Popup, true);
+    if (PopupManager* manager = PopupManager::instance) manager->HidePopup(manager->SlotOf(gameObject()), true);
 }

@@ -26,8 +26,8 @@ void PopupManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void PopupManager::RegisterPopup(GameScenePopupIndex index, GameObject* popupObject) {
-    pendingRegistrations_.push_back({SlotValue(index), popupObject});
+void PopupManager::RegisterPopupAt(std::int32_t index, GameObject* popupObject) {
+    pendingRegistrations_.push_back({index, popupObject});
 }
 
 std::vector<PopupManager::Registration> PopupManager::TakeRegisteredPopups() {
@@ -230,7 +230,11 @@ void PopupManager::OnBackKey() {
     if (count > 0) return;
 
     Log::Info("남은 팝업이 없을 떄 뒤로가기를 구현해주세요!");
-    PopupWithAutoCancel(GameScenePopupIndex::TwoWay_Popup, PopupTermList{"ExitGameTitle", "ExitGameContext"}, true,
+    if (!IsSlot(exitQuestionSlot)) {
+        Log::Error("PopupManager has no yes/no dialog for the exit question; set exitQuestionSlot in the scene");
+        return;
+    }
+    PopupWithAutoCancel(exitQuestionSlot, PopupTermList{"ExitGameTitle", "ExitGameContext"}, true,
                         PopupAction(this, &PopupManager::QuitGame), nullptr);
 }
 

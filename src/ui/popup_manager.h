@@ -16,21 +16,9 @@ namespace Engine {
 class GameObject;
 }
 
-// The dialog slots of the game scene; the value is the index into the manager's slot table.
-enum class GameScenePopupIndex : std::int32_t {
-    RestoreWeapon_Popup = 0,        // argument: std::int32_t, the weapon level before the break
-    Get10x_Popup = 1,               // argument: the selling button's transform
-    CollectionDetail_Popup = 2,     // its own argument record, or none
-    Alert_Popup = 3,                // argument: PopupTermList
-    TwoWay_Popup = 4,               // argument: PopupTermList
-    AscensionItemDetail_Popup = 5,  // its own argument record
-    Console_Popup = 6,              // none
-    Setting_Popup = 7,              // none
-    EventShop_Popup = 8,            // argument: PopupTermList
-};
-inline constexpr int kGameScenePopupCount = 9;
-
-// A slot, given as GameScenePopupIndex, any other enumeration or a plain int32.
+// A slot, given as the game's slot enumeration (GameScenePopupIndex), any other
+// enumeration or a plain int32. The slots themselves are the game's; this library only
+// keeps their table.
 template <class T>
 concept PopupSlot = std::is_enum_v<T> || std::same_as<T, std::int32_t> || std::same_as<T, int>;
 
@@ -55,9 +43,12 @@ public:
     // Whether each slot is open; built at creation, one entry per slot object.
     std::vector<bool> isPopupObjectsAreOpened;
     Engine::Ref<Engine::GameObject> backPanel;  // the shade (optional)
-    std::vector<PopupAction> PauseEvent;        // run when a pausing dialog opens
-    std::vector<PopupAction> ResumeEvent;       // run when the last open pausing dialog closes
-    PopupAction confirmEvent;                   // of the most recent opening
+    // The slot of the yes/no dialog that asks whether to quit when the back key finds
+    // nothing to close (set by the scene).
+    std::int32_t exitQuestionSlot = -1;
+    std::vector<PopupAction> PauseEvent;   // run when a pausing dialog opens
+    std::vector<PopupAction> ResumeEvent;  // run when the last open pausing dialog closes
+    PopupAction confirmEvent;              // of the most recent opening
     PopupAction declineEvent;
     std::vector<std::int32_t> pauseTargetList;  // slots opened with pause, not yet closed
     // One entry per opening with back-key cancel (the top is the back), each holding one
@@ -122,7 +113,11 @@ public:
     // popup builder registers here, and the popup builder takes the registrations
     // (TakeRegisteredPopups) to place them under the dialogs' root. Registrations made after
     // that go to the next manager to wake.
-    static void RegisterPopup(GameScenePopupIndex index, Engine::GameObject* popupObject);
+    template <PopupSlot S>
+    static void RegisterPopup(S index, Engine::GameObject* popupObject) {
+        RegisterPopupAt(SlotValue(index), popupObject);
+    }
+    static void RegisterPopupAt(std::int32_t index, Engine::GameObject* popupObject);
     struct Registration {
         std::int32_t index = -1;
         Engine::Ref<Engine::GameObject> object;

@@ -28,5 +28,5 @@ void TwoWay_Popup::Cancel() {
 
 void TwoWay_Popup::HidePopup() {
     if (auto* sound = Brannoc::Assist::SoundManager::instance) sound->Play("Sounds/SFX/pop", false, true, 0.0f, "SFX");
-    if (PopupManager::instance) PopupManager::instance->HidePopup(GameScenePopupIndex::TwoWay_Popup, true);
+    if (PopupManager* manager = PopupManager::instance) manager->HidePopup(manager->SlotOf(gameObject()), true);
 }

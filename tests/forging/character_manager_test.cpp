@@ -7,6 +7,7 @@
 
 #include "core/env_var.h"
 #include "forge_scene_fixture.h"
+#include "core/game_scene_popup_index.h"
 #include "rules/forging_chances.h"
 #include "forging/restore_weapon_popup.h"
 #include "forging/upgrade_tab_manager.h"

@@ -7,6 +7,7 @@
 
 #include "assist/to_string_with_unit.h"
 #include "core/env_var.h"
+#include "core/game_scene_popup_index.h"
 #include "core/player_data_class.h"
 #include "core/save_manager.h"
 #include "forging/camera_manager.h"

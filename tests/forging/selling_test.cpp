@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "forge_scene_fixture.h"
+#include "core/game_scene_popup_index.h"
 #include "forging/upgrade_tab_manager.h"
 #include "forging/watch_ads_and_get_gem_button.h"
 #include "platform/button.h"

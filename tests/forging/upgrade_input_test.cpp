@@ -5,6 +5,7 @@
 
 #include "assist/sound_manager.h"
 #include "forge_scene_fixture.h"
+#include "core/game_scene_popup_index.h"
 #include "forging/auto_upgrade_button.h"
 #include "forging/restore_weapon_popup.h"
 #include "forging/upgrade_tab_manager.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/game_scene_popup_index.h"
 #include "platform/button.h"
 #include "platform/event_system.h"
 #include "platform/image.h"

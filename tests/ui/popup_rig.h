@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/game_scene_popup_index.h"
 #include "platform/game_object.h"
 #include "platform/graphic.h"
 #include "platform/image.h"
@@ -73,6 +74,7 @@ struct PopupRig {
         manager = root->AddComponent<PopupManager>();
         manager->backPanel = shade;
         manager->popupObjects.assign(slots.begin(), slots.end());
+        manager->exitQuestionSlot = PopupManager::SlotValue(GameScenePopupIndex::TwoWay_Popup);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "assist/sound_manager.h"
+#include "core/game_scene_popup_index.h"
 #include "platform/event_system.h"
 #include "platform/localization.h"
 #include "platform/localized_text.h"
