@@ -1,5 +1,6 @@
 #include "core/save_file.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -63,14 +64,15 @@ std::string SaveFile::PathIn(const std::string& folder) {
     return folder.back() == '/' ? folder + std::string(kFileName) : folder + "/" + std::string(kFileName);
 }
 
-std::string SaveFile::EncodeWith(const PlayerDataClass& record, std::string_view password,
-                                 std::span<const std::uint8_t> salt, std::span<const std::uint8_t> iv) {
+namespace {
+
+std::string EncodeWithKey(const PlayerDataClass& record, std::span<const std::uint8_t> key,
+                          std::span<const std::uint8_t> salt, std::span<const std::uint8_t> iv) {
     std::string inner(kBom);
     inner += SaveJson::Write(record);
     const std::string plain = Engine::Base64::Encode(Bytes(inner));
 
-    const std::vector<std::uint8_t> key = Engine::Pbkdf2HmacSha1(password, salt, kKeyIterations, 32);
-    const std::vector<std::uint8_t> cipher = Engine::RijndaelCbcEncrypt(key, iv, Bytes(plain), kBlockBytes);
+    const std::vector<std::uint8_t> cipher = Engine::RijndaelCbcEncrypt(key, iv, Bytes(plain), SaveFile::kBlockBytes);
 
     std::vector<std::uint8_t> packed;
     packed.reserve(salt.size() + iv.size() + cipher.size());
@@ -83,6 +85,29 @@ std::string SaveFile::EncodeWith(const PlayerDataClass& record, std::string_view
     return file;
 }
 
+}  // namespace
+
+std::string SaveFile::EncodeWith(const PlayerDataClass& record, std::string_view password,
+                                 std::span<const std::uint8_t> salt, std::span<const std::uint8_t> iv) {
+    const std::vector<std::uint8_t> key = Engine::Pbkdf2HmacSha1(password, salt, kKeyIterations, 32);
+    return EncodeWithKey(record, key, salt, iv);
+}
+
+std::optional<SaveKeys> SaveFile::NewKeys(std::string_view password) {
+    SaveKeys keys;
+    std::array<std::uint8_t, kHeaderBytes> saltAndIv{};
+    if (!Engine::SecureRandomBytes(saltAndIv)) return std::nullopt;
+    std::copy_n(saltAndIv.begin(), kSaltBytes, keys.salt.begin());
+    std::copy_n(saltAndIv.begin() + kSaltBytes, kIvBytes, keys.iv.begin());
+    const std::vector<std::uint8_t> key = Engine::Pbkdf2HmacSha1(password, keys.salt, kKeyIterations, keys.key.size());
+    std::copy_n(key.begin(), keys.key.size(), keys.key.begin());
+    return keys;
+}
+
+std::string SaveFile::EncodeWithKeys(const PlayerDataClass& record, const SaveKeys& keys) {
+    return EncodeWithKey(record, keys.key, keys.salt, keys.iv);
+}
+
 SaveWriteResult SaveFile::Encode(const PlayerDataClass& record, const SaveFileOptions& options, std::string* bytes) {
     SaveWriteResult result;
     if (!options.encoded) {
@@ -90,13 +115,12 @@ SaveWriteResult SaveFile::Encode(const PlayerDataClass& record, const SaveFileOp
         result.ok = true;
         return result;
     }
-    std::array<std::uint8_t, kHeaderBytes> saltAndIv{};
-    if (!Engine::SecureRandomBytes(saltAndIv)) {
+    const std::optional<SaveKeys> keys = NewKeys(options.password);
+    if (!keys) {
         result.error = "the cryptographic random source failed";
         return result;
     }
-    const std::span<const std::uint8_t> header(saltAndIv);
-    *bytes = EncodeWith(record, options.password, header.first(kSaltBytes), header.subspan(kSaltBytes));
+    *bytes = EncodeWithKeys(record, *keys);
     result.ok = true;
     return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +16,15 @@ struct SaveFileOptions {
     // which form a file has; reading with the other form fails.
     bool encoded = true;
     std::string password;
+};
+
+// Everything of an encoded save that does not depend on the record: a fresh salt and iv
+// and the key derived from the salt, so that a set can be made ahead of the save that
+// uses it. A set serves one save only; a second use would repeat the salt and the iv.
+struct SaveKeys {
+    std::array<std::uint8_t, 32> salt{};
+    std::array<std::uint8_t, 32> iv{};
+    std::array<std::uint8_t, 32> key{};
 };
 
 struct SaveWriteResult {
@@ -45,6 +56,12 @@ public:
     // The same with a given salt and iv (known answers and benchmarks).
     static std::string EncodeWith(const PlayerDataClass& record, std::string_view password,
                                   std::span<const std::uint8_t> salt, std::span<const std::uint8_t> iv);
+    // A new set from the random source, with its key for the password; nullopt if the
+    // source fails. The derivation is most of the cost of an encoded save.
+    static std::optional<SaveKeys> NewKeys(std::string_view password);
+    // The encoded file's bytes for the record with a set made by NewKeys: JSON, Base64 and
+    // the cipher, no derivation.
+    static std::string EncodeWithKeys(const PlayerDataClass& record, const SaveKeys& keys);
 
     // Reads a record from the file's bytes in memory; any bytes give a record or a
     // failure with its cause. White space around the text is ignored (an editor's

@@ -15,6 +15,7 @@
 #include "platform/local_date.h"
 #include "platform/log.h"
 #include "platform/push_service.h"
+#include "platform/runtime.h"
 
 using namespace Engine;
 
@@ -110,32 +111,74 @@ std::filesystem::path SaveManager::BackupPath() {
     return Application::persistentDataPath() / (std::string(SaveFile::kFileName) + ".bak");
 }
 
-void SaveManager::Save() {
-    if (instance != nullptr && instance->savingOff) {
-        Report(SaveProblem::ReadError, "not saving: a save file that could not be read stays in place");
-        return;
-    }
-    const SavePipeline pipeline(SavePath(), BackupPath(), CurrentOptions());
-    const SaveOutcome outcome = pipeline.Run(data);
-    if (!outcome.ok()) Report(outcome.problem, outcome.detail);
+SaveWriter& SaveManager::Writer() {
+    // Made at the first use and stopped at exit, after it has written what was asked.
+    static SaveWriter writer([] { ReportFinished(); });
+    return writer;
 }
 
-void SaveManager::Flush() {}
+SaveWriter::Counts SaveManager::WriterCounts() { return Writer().counts(); }
 
-void SaveManager::Report(SaveProblem problem, const std::string& detail) {
+void SaveManager::Save() {
+    ReportFinished();
+    if (instance != nullptr && instance->savingOff) {
+        Report(SaveProblem::ReadError, "not saving: a save file that could not be read stays in place",
+               Application::persistentDataPath());
+        return;
+    }
+    SaveFileOptions options = CurrentOptions();
+    std::string bytes;
+    if (options.encoded) {
+        std::optional<SaveKeys> keys = Writer().TakeKeys(options.password);
+        if (!keys) keys = SaveFile::NewKeys(options.password);
+        if (!keys) {
+            Report(SaveProblem::WriteError, "the cryptographic random source failed",
+                   Application::persistentDataPath());
+            return;
+        }
+        bytes = SaveFile::EncodeWithKeys(data, *keys);
+    } else {
+        SaveFile::Encode(data, options, &bytes);  // the plain form needs no random source
+    }
+    Runtime* runtime = Runtime::instance();
+    Writer().Submit(SaveWriter::Request{.savePath = SavePath(),
+                                        .backupPath = BackupPath(),
+                                        .options = std::move(options),
+                                        .bytes = std::move(bytes),
+                                        .askedAt = LocalDate::Now(),
+                                        .queue = runtime != nullptr ? runtime->mainThread() : nullptr});
+}
+
+void SaveManager::Flush() {
+    Writer().Wait();
+    ReportFinished();
+}
+
+void SaveManager::ReportFinished() {
+    for (const SaveWriter::Failure& failure : Writer().TakeFailures()) {
+        Report(failure.outcome.problem, failure.outcome.detail, failure.folder);
+    }
+}
+
+void SaveManager::Report(SaveProblem problem, const std::string& detail, const std::filesystem::path& folder) {
     const bool first = instance == nullptr || instance->reported_.insert(problem).second;
     if (!first) return;
     // Logged once per problem: a save that keeps failing would otherwise log every attempt.
     Log::Error("Saving failed ({}): {}", SaveProblemName(problem), detail);
-    if (instance != nullptr && onSaveProblem) onSaveProblem(problem, Application::persistentDataPath());
+    if (instance != nullptr && onSaveProblem) onSaveProblem(problem, folder);
 }
 
 void SaveManager::Load() {
+    // The files are read and may be moved here: nothing may be writing them meanwhile,
+    // and the next save must look at them afresh.
+    Flush();
+    Writer().ForgetLastWrite();
     LoadedRecord loaded = ReadSaveOrBackup();
     if (loaded.stopSaving && instance != nullptr) {
         instance->savingOff = true;
-        Report(SaveProblem::ReadError, "a save file could not be read at start");
+        Report(SaveProblem::ReadError, "a save file could not be read at start", Application::persistentDataPath());
     }
+    if (const SaveFileOptions options = CurrentOptions(); options.encoded) Writer().PrepareKeys(options.password);
     if (loaded.record) {
         data = std::move(*loaded.record);
     } else if (loaded.anyFile) {
@@ -205,6 +248,11 @@ void SaveManager::Awake() {
         return;
     }
     instance = this;
+    // A scene load waits for the saves in flight, so that the next scene starts from the
+    // files as they stand.
+    if (Runtime* runtime = Runtime::instance()) {
+        sceneLoadHook_ = runtime->AddHook(FramePhase::SceneLoad, [] { Flush(); });
+    }
     Load();
     CheckAttendance();
     InitConstellations();
@@ -216,7 +264,13 @@ void SaveManager::Start() {
 }
 
 void SaveManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    // The end of the run (quitting included) waits for the last saves.
+    Flush();
+    if (Runtime* runtime = Runtime::instance(); runtime != nullptr && sceneLoadHook_ != 0) {
+        runtime->RemoveHook(sceneLoadHook_);
+    }
+    instance = nullptr;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "core/player_data_class.h"
 #include "core/save_pipeline.h"
+#include "core/save_writer.h"
 #include "platform/component.h"
 
 namespace Engine {
@@ -38,13 +39,15 @@ public:
     // every later save whatever the hook does.
     static std::function<void(SaveProblem, const std::filesystem::path& folder)> onSaveProblem;
 
-    // Writes data to "save" in the persistent data folder (and keeps the previous good
-    // file as "save.bak"). A failure leaves the files as they were and is reported
-    // through onSaveProblem.
+    // Saves data to "save" in the persistent data folder (and keeps the previous good file
+    // as "save.bak"). The record is encoded here, on the main thread; the save writer's
+    // thread reads the bytes back and writes them, so Save() never waits for the disk. A
+    // save asked for while an earlier one waits replaces it. A failure leaves the files as
+    // they were and is reported through onSaveProblem on the main thread, at the next
+    // frame (or the next Flush).
     static void Save();
-    // Returns when every save asked for so far is on the disk. Saves complete before
-    // Save() returns, so this has nothing to wait for; callers that read the file
-    // afterwards call it so that they stay right when saving moves off the frame.
+    // Returns when every save asked for so far is on the disk (or failed), and reports
+    // the failures here. Loading, a scene change and the store's end wait with it.
     static void Flush();
     // Reads the file into data and repairs it. A file that does not read as a record is
     // moved aside, and the backup is tried before a new record is used. A file that
@@ -63,6 +66,9 @@ public:
     static std::filesystem::path SavePath();
     static std::filesystem::path BackupPath();
 
+    // How many saves were asked for, replaced while waiting, and finished, since the start.
+    static SaveWriter::Counts WriterCounts();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -70,7 +76,11 @@ protected:
 
 private:
     void RequestPushToken();
-    static void Report(SaveProblem problem, const std::string& detail);
+    static SaveWriter& Writer();
+    // Reports the failures the writer finished with since the last call.
+    static void ReportFinished();
+    static void Report(SaveProblem problem, const std::string& detail, const std::filesystem::path& folder);
 
     std::set<SaveProblem> reported_;
+    int sceneLoadHook_ = 0;
 };

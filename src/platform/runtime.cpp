@@ -327,6 +327,7 @@ void Runtime::LoadScene(std::string_view name) {
 }
 
 void Runtime::DoLoadScene(const std::string& name) {
+    RunHooks(FramePhase::SceneLoad);
     std::vector<GameObject*> roots;
     for (auto& r : activeScene_->roots_) roots.push_back(r.get());
     for (GameObject* r : roots) DestroyNow(r);

@@ -26,6 +26,7 @@ enum class FramePhase {
     FixedStep,  // after each round of FixedUpdate (physics bodies)
     Animation,  // after tweens: animators and particles
     Draw,       // after LateUpdate
+    SceneLoad,  // before a scene load replaces the active scene
 };
 
 // The engine's heart: owns the scenes, the component registry, the routines, the tweens

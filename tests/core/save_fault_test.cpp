@@ -78,6 +78,7 @@ protected:
     }
     void TearDown() override {
         host_.reset();
+        SaveManager::onSaveProblem = nullptr;
         Localization::Unload();
         SetFileFaultSeam({});
         LocalDate::SetOverride(std::nullopt);
@@ -150,18 +151,26 @@ TEST_F(SaveFaultTest, AFailedSaveKeepsTheLastGoodFileTellsThePlayerOnceAndRetrie
         PutRecord(At("save"), 111);
         Start();
         ASSERT_EQ(SaveManager::data.gem, 111);
+        int raised = 0;
+        SaveManager::onSaveProblem = [&raised, shown = SaveManager::onSaveProblem](SaveProblem problem,
+                                                                                   const fs::path& folder) {
+            ++raised;
+            shown(problem, folder);
+        };
 
         {
             const Seam seam(row.call, row.error);
             SaveManager::data.gem = 222;
             SaveManager::Save();
+            SaveManager::Flush();
             // A second failure of the same kind does not raise the notice again.
             SaveManager::Save();
+            SaveManager::Flush();
         }
-        SaveManager::Flush();
         EXPECT_EQ(GemsIn(At("save")), row.stands ? 222 : 111);
         EXPECT_EQ(Temporaries(), std::vector<std::string>{});
         const std::string notice = Notice();
+        EXPECT_EQ(raised, row.term != nullptr ? 1 : 0);
         if (row.term != nullptr) {
             EXPECT_EQ(notice, Localization::GetTermWithParams(row.term, {{"folder", folder_.str()}}));
             EXPECT_NE(notice.find(folder_.str()), std::string::npos) << "the notice says where the saves are";

@@ -260,6 +260,7 @@ public:
             Report('s', n);
             SaveManager::data.gem = Gem(n, writer);
             SaveManager::Save();
+            SaveManager::Flush();  // "d" means on the disk
             Report('d', n);
         }
     }

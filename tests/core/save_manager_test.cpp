@@ -4,14 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/save_file.h"
@@ -19,6 +27,7 @@
 #include "core/save_settings.h"
 #include "forging/sword_durability_manager.h"
 #include "platform/application.h"
+#include "platform/base64.h"
 #include "platform/file_io.h"
 #include "platform/game_object.h"
 #include "platform/local_date.h"
@@ -86,6 +95,8 @@ protected:
     }
     void TearDown() override {
         host_.reset();
+        SetFileFaultSeam({});
+        SaveManager::onSaveProblem = nullptr;
         LocalDate::SetOverride(std::nullopt);
         PushService::SetCurrent(nullptr);
         ResetStore();
@@ -97,8 +108,8 @@ protected:
         SaveManager::instance = nullptr;
     }
 
-    // Starts the game scene; prepare runs first with the host's data folder, as if the
-    // files had been left there by an earlier run.
+    // Starts the game scene and waits for the saves of the start; prepare runs first with
+    // the host's data folder, as if the files had been left there by an earlier run.
     void Start(const std::function<void(const fs::path&)>& prepare = {}) {
         host_.reset();
         host_ = std::make_unique<GameHost>([prepare] {
@@ -106,10 +117,12 @@ protected:
             GameScene::Build();
         });
         host_->Step();
+        SaveManager::Flush();
     }
 
     // A second run of the game on the files the current host left behind.
     void Restart(const LocalDateTime& date) {
+        SaveManager::Flush();
         std::vector<std::pair<std::string, std::string>> files;
         for (const auto& entry : fs::directory_iterator(dir())) {
             files.emplace_back(entry.path().filename().string(), Slurp(entry.path()));
@@ -249,6 +262,7 @@ TEST_F(SaveManagerTest, GemsCreditedBeforeTheStoreExistsArriveAtTheLoadAndAreSav
 
     // Once live, gems go straight into the record and the file.
     SaveManager::AddGem(100);
+    SaveManager::Flush();
     EXPECT_EQ(SaveManager::data.gem, 135);
     EXPECT_EQ(ReadBack(dir() / "save")->gem, 135);
 }
@@ -292,8 +306,10 @@ TEST_F(SaveManagerTest, EachSaveKeepsThePreviousGoodFileAsTheBackup) {
     Start();
     SaveManager::data.gem = 1;
     SaveManager::Save();
+    SaveManager::Flush();
     SaveManager::data.gem = 2;
     SaveManager::Save();
+    SaveManager::Flush();
     EXPECT_EQ(ReadBack(dir() / "save")->gem, 2);
     EXPECT_EQ(ReadBack(dir() / "save.bak")->gem, 1);
 }
@@ -320,6 +336,7 @@ TEST_F(SaveManagerTest, AnUnreadableSaveIsKeptAsideAndTheBackupLoaded) {
     // The next saves write "save" again; the kept file stays.
     SaveManager::data.gem = 78;
     SaveManager::Save();
+    SaveManager::Flush();
     EXPECT_EQ(ReadBack(dir() / "save")->gem, 78);
     EXPECT_EQ(ReadBack(dir() / "save.bak")->gem, 77);
     EXPECT_EQ(Slurp(dir() / "save.unreadable-20261223-101500"), damaged);
@@ -378,6 +395,7 @@ TEST_F(SaveManagerTest, ASaveThatBecameUnreadableIsKeptBeforeItIsReplaced) {
     Put(dir() / "save", "damaged while running");
     SaveManager::data.gem = 3;
     SaveManager::Save();
+    SaveManager::Flush();
     EXPECT_EQ(Slurp(dir() / "save.unreadable-20261223-101500"), "damaged while running");
     EXPECT_EQ(ReadBack(dir() / "save")->gem, 3);
 }
@@ -391,6 +409,7 @@ TEST_F(SaveManagerTest, ACrashAtAnyStepOfASaveLeavesAReadableRecord) {
         Start();
         SaveManager::data.gem = 1;
         SaveManager::Save();
+        SaveManager::Flush();
         SaveManager::data.gem = 2;
         int step = 0;
         bool crashed = false;
@@ -400,6 +419,7 @@ TEST_F(SaveManagerTest, ACrashAtAnyStepOfASaveLeavesAReadableRecord) {
             return WriteFault::Crash;
         });
         SaveManager::Save();
+        SaveManager::Flush();
         SetAtomicWriteFaultHook({});
 
         SaveManager::data = PlayerDataClass{};
@@ -411,6 +431,175 @@ TEST_F(SaveManagerTest, ACrashAtAnyStepOfASaveLeavesAReadableRecord) {
             break;
         }
         ASSERT_LT(crashAt, 50);
+    }
+}
+
+// A disk slower than the saves: every flush (fsync) waits until the disk is opened, then
+// a few milliseconds more. It keeps what each save's temporary file held at its flush.
+class SlowDisk {
+public:
+    SlowDisk() {
+        SetFileFaultSeam([this](FileCall call, const std::string& path) {
+            if (call == FileCall::Sync) Flush(path);
+            return 0;
+        });
+    }
+    ~SlowDisk() { SetFileFaultSeam({}); }
+    SlowDisk(const SlowDisk&) = delete;
+    SlowDisk& operator=(const SlowDisk&) = delete;
+
+    // Whether the writer is inside a flush now.
+    bool busy() const { return busy_.load() > 0; }
+    // Waits until the writer is inside a flush (with a deadline).
+    bool WaitBusy() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(30), [this] { return busy_.load() > 0; });
+    }
+    void Open() {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    // True when a flush gave up waiting: the main thread must have waited for the disk.
+    bool timedOut() const {
+        const std::lock_guard lock(mutex_);
+        return timedOut_;
+    }
+    std::vector<std::string> flushedSaves() const {
+        const std::lock_guard lock(mutex_);
+        return flushedSaves_;
+    }
+
+private:
+    void Flush(const std::string& path) {
+        std::unique_lock lock(mutex_);
+        ++busy_;
+        changed_.notify_all();
+        if (fs::path(path).filename().string().starts_with("save.tmp-")) flushedSaves_.push_back(Slurp(path));
+        if (!changed_.wait_for(lock, std::chrono::seconds(30), [this] { return open_; })) timedOut_ = true;
+        lock.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --busy_;
+    }
+
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<int> busy_{0};
+    bool open_ = false;
+    bool timedOut_ = false;
+    std::vector<std::string> flushedSaves_;
+};
+
+TEST_F(SaveManagerTest, SavesFasterThanTheDiskKeepTheNewestAndNeverWaitForIt) {
+    Start();
+    const SaveWriter::Counts before = SaveManager::WriterCounts();
+    int returnedWhileWriting = 0;
+    std::vector<std::string> flushed;
+    {
+        SlowDisk disk;
+        for (int gem = 1; gem <= 50; ++gem) {
+            SaveManager::data.gem = gem;
+            SaveManager::Save();
+            if (disk.busy()) ++returnedWhileWriting;
+            if (gem == 1) {
+                ASSERT_TRUE(disk.WaitBusy()) << "the first save never reached the disk";
+            }
+            // Until here the disk holds the writer in its first flush.
+            if (gem == 25) disk.Open();
+            ASSERT_TRUE(ReadBack(dir() / "save").has_value()) << "save was not whole after save " << gem;
+            if (fs::exists(dir() / "save.bak")) {
+                ASSERT_TRUE(ReadBack(dir() / "save.bak").has_value()) << "save.bak was not whole after save " << gem;
+            }
+        }
+        SaveManager::Flush();
+        EXPECT_FALSE(disk.timedOut()) << "a save waited for the disk";
+        flushed = disk.flushedSaves();
+    }
+    EXPECT_GE(returnedWhileWriting, 24) << "saves 2 to 25 return while the writer is held in a flush";
+    EXPECT_EQ(ReadBack(dir() / "save")->gem, 50);
+
+    const SaveWriter::Counts after = SaveManager::WriterCounts();
+    const std::uint64_t asked = after.asked - before.asked;
+    const std::uint64_t replaced = after.replaced - before.replaced;
+    const std::uint64_t finished = after.finished - before.finished;
+    EXPECT_EQ(asked, 50u);
+    EXPECT_GT(replaced, 0u) << "the saves came faster than the disk";
+    EXPECT_EQ(finished + replaced, asked) << "a save was lost without a newer one replacing it";
+
+    // What reached the disk, in order: always a newer record, the newest last, and a
+    // salt and iv of its own each time.
+    ASSERT_EQ(flushed.size(), finished);
+    std::set<std::vector<std::uint8_t>> headers;
+    int previous = 0;
+    for (const std::string& bytes : flushed) {
+        const SaveReadResult read = SaveFile::Decode(bytes, Options());
+        ASSERT_TRUE(read.ok()) << read.detail;
+        EXPECT_GT(read.record->gem, previous);
+        previous = read.record->gem;
+        const std::optional<std::vector<std::uint8_t>> packed = Base64::Decode(std::string_view(bytes).substr(3));
+        ASSERT_TRUE(packed && packed->size() > 64);
+        EXPECT_TRUE(headers.insert({packed->begin(), packed->begin() + 64}).second) << "salt and iv used twice";
+    }
+    EXPECT_EQ(previous, 50);
+}
+
+TEST_F(SaveManagerTest, AFailedSaveIsReportedOnTheMainThreadAtTheNextFrame) {
+    Start();
+    std::mutex mutex;
+    std::vector<std::pair<SaveProblem, std::thread::id>> raised;
+    auto raisedSoFar = [&] {
+        const std::lock_guard lock(mutex);
+        return raised;
+    };
+    SaveManager::onSaveProblem = [&](SaveProblem problem, const fs::path&) {
+        const std::lock_guard lock(mutex);
+        raised.emplace_back(problem, std::this_thread::get_id());
+    };
+    SetFileFaultSeam([](FileCall call, const std::string&) { return call == FileCall::OpenTemporary ? ENOSPC : 0; });
+    const std::uint64_t finished = SaveManager::WriterCounts().finished;
+    SaveManager::Save();
+    // The writer is done when the count moves (a deadline, not a measurement).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SaveManager::WriterCounts().finished == finished && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(SaveManager::WriterCounts().finished, finished);
+    EXPECT_TRUE(raisedSoFar().empty()) << "the writer's thread raised the notice";
+
+    host_->Step();
+    const std::vector<std::pair<SaveProblem, std::thread::id>> seen = raisedSoFar();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, SaveProblem::DiskFull);
+    EXPECT_EQ(seen[0].second, std::this_thread::get_id());
+}
+
+// Each returns only when the save before it is through: its failure is reported by then.
+TEST_F(SaveManagerTest, LoadingASceneLoadAndTheEndOfTheRunWaitForTheSaveInFlight) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"loading", [] { SaveManager::Load(); }},
+        {"a scene load",
+         [this] {
+             host_->runtime().RegisterScene("Other", [] {});
+             host_->runtime().LoadScene("Other");
+         }},
+        {"the end of the run", [this] { host_.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetStore();
+        Start();
+        SetFileFaultSeam([](FileCall call, const std::string& path) {
+            return call == FileCall::Sync && fs::path(path).filename().string().starts_with("save.tmp-") ? EIO : 0;
+        });
+        LogCapture log;
+        SaveManager::Save();
+        c.act();
+        EXPECT_EQ(log.Count(LogLevel::Error, "Saving failed (write error)"), 1);
+        SetFileFaultSeam({});
     }
 }
 

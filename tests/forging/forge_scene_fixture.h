@@ -66,6 +66,7 @@ protected:
 
     // The record in the save file as written last.
     PlayerDataClass Saved() {
+        SaveManager::Flush();  // saves reach the disk on the writer thread
         const SaveReadResult read =
             SaveFile::Read(SaveManager::SavePath().string(), {SaveManager::EncodeFlag(), SaveSettings::Password()});
         EXPECT_TRUE(read.ok()) << read.detail;
