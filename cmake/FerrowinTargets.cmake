@@ -5,28 +5,29 @@ function(ferrowin_target_options target)
   # exactly as written so that every device computes the same chances and prices.
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -ffp-contract=off -fno-fast-math)
   # GCC 12 at -O2/-O3 reports impossible sizes in libstdc++'s inlined string and vector
-  # code (known false positives of these three warnings); they stay off so that a release
-  # build of the tests does not fail on them.
+  # code (known false positives of these three warnings); they stay off in the optimised
+  # configurations only, so that a debug build keeps them and its compile database holds
+  # no option that clang-tidy does not know.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overread -Wno-stringop-overflow)
+    target_compile_options(${target} PRIVATE
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict;-Wno-stringop-overread;-Wno-stringop-overflow>")
   endif()
 endfunction()
 
 # One library per source folder. Sources are globbed so that adding a file pair
-# needs no edit here; a folder with no sources yet becomes an interface target.
+# needs no edit here. A folder with no sources yet makes no target at all, so that no
+# layer links an empty one: whoever links it checks if(TARGET ferrowin_<name>) until
+# its first source file is added.
 function(ferrowin_add_layer name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(sources)
-    add_library(ferrowin_${name} STATIC ${sources})
-    target_include_directories(ferrowin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(ferrowin_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-    ferrowin_target_options(ferrowin_${name})
-  else()
-    add_library(ferrowin_${name} INTERFACE)
-    target_include_directories(ferrowin_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(ferrowin_${name} INTERFACE ${ARG_DEPS})
+  if(NOT sources)
+    return()
   endif()
+  add_library(ferrowin_${name} STATIC ${sources})
+  target_include_directories(ferrowin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(ferrowin_${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  ferrowin_target_options(ferrowin_${name})
   add_library(ferrowin::${name} ALIAS ferrowin_${name})
 endfunction()
 

@@ -8,8 +8,6 @@
 #include "core/save_file.h"
 #include "core/save_repair.h"
 #include "core/save_settings.h"
-#include "effects/gem_ui_text.h"
-#include "forging/sword_durability_manager.h"
 #include "platform/application.h"
 #include "platform/game_object.h"
 #include "platform/local_date.h"
@@ -24,6 +22,8 @@ SaveManager* SaveManager::instance = nullptr;
 std::int32_t SaveManager::preservedGem = 0;
 
 std::function<void(SaveProblem, const std::filesystem::path&)> SaveManager::onSaveProblem;
+std::function<void()> SaveManager::onRecordLoaded;
+std::function<void(Engine::Transform*)> SaveManager::onGemsCredited;
 
 namespace {
 
@@ -188,17 +188,14 @@ void SaveManager::Load() {
 
     SaveRepair::Repair(data);
 
-    if (SwordDurabilityManager::instance != nullptr) {
-        SwordDurabilityManager::instance->UpdateSwordMaxDurability();
-        SwordDurabilityManager::instance->InitSwordDurability();
+    if (onRecordLoaded) {
+        onRecordLoaded();
     } else {
-        Log::Error("No SwordDurabilityManager when loading the save; durability is not rebuilt");
+        Log::Error("SaveManager::onRecordLoaded is not set: nothing rebuilds what shows the loaded record");
     }
 
     if (preservedGem > 0) {
-        if (GemUIText::instance != nullptr) {
-            GemUIText::instance->AddMoney(instance != nullptr ? instance->weaponUiTransform : nullptr);
-        }
+        if (onGemsCredited) onGemsCredited(instance != nullptr ? instance->weaponUiTransform : nullptr);
         data.gem = SaturatingAdd(data.gem, preservedGem);
         Save();
         preservedGem = 0;
@@ -211,7 +208,7 @@ void SaveManager::AddGem(std::int32_t gemCount) {
         return;
     }
     data.gem = SaturatingAdd(data.gem, gemCount);
-    if (GemUIText::instance != nullptr) GemUIText::instance->AddMoney(instance->weaponUiTransform);
+    if (onGemsCredited) onGemsCredited(instance->weaponUiTransform);
     Save();
 }
 

@@ -38,6 +38,11 @@ public:
     // saves are in (wired by the scene to an on-screen notice). Saving is retried at
     // every later save whatever the hook does.
     static std::function<void(SaveProblem, const std::filesystem::path& folder)> onSaveProblem;
+    // What the store announces to the screens above it (wired by the scene): a load has
+    // repaired the record (the durability display is rebuilt from it), and gems were
+    // credited (the gem counter's coins fly from the given point).
+    static std::function<void()> onRecordLoaded;
+    static std::function<void(Engine::Transform* from)> onGemsCredited;
 
     // Saves data to "save" in the persistent data folder (and keeps the previous good file
     // as "save.bak"). The record is encoded here, on the main thread; the save writer's

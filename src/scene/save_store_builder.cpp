@@ -1,5 +1,8 @@
 #include "core/save_manager.h"
+#include "effects/gem_ui_text.h"
+#include "forging/sword_durability_manager.h"
 #include "platform/game_object.h"
+#include "platform/log.h"
 #include "platform/transform.h"
 #include "scene/scene_builders.h"
 
@@ -12,4 +15,18 @@ void BuildSaveStore(GameSceneContext& ctx) {
     auto* manager = store->AddComponent<SaveManager>();
     manager->isDevelopMode = false;
     if (ctx.world != nullptr) manager->weaponUiTransform = ctx.world->Find("Weapon");
+
+    // The store sits below the screens; what it announces reaches them through these.
+    SaveManager::onRecordLoaded = [] {
+        SwordDurabilityManager* durability = SwordDurabilityManager::instance;
+        if (durability == nullptr) {
+            Log::Error("No SwordDurabilityManager when loading the save; durability is not rebuilt");
+            return;
+        }
+        durability->UpdateSwordMaxDurability();
+        durability->InitSwordDurability();
+    };
+    SaveManager::onGemsCredited = [](Transform* from) {
+        if (GemUIText::instance != nullptr) GemUIText::instance->AddMoney(from);
+    };
 }
