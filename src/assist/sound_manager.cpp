@@ -43,8 +43,8 @@ void SoundManager::OnDestroy() {
 SoundManager::SettingPtr SoundManager::Play(std::string_view clipPath, bool isLoop, bool useRewind, float time,
                                             std::string_view group) {
     SettingPtr setting;
-    if (useRewind) setting = _GetOneAudioSourceSettingInPlayingOrNull(clipPath);
-    if (setting == nullptr) setting = _GetNewAudioSourceSetting(clipPath, isLoop, group);
+    if (useRewind) setting = GetOneAudioSourceSettingInPlayingOrNull(clipPath);
+    if (setting == nullptr) setting = GetNewAudioSourceSetting(clipPath, isLoop, group);
     if (setting == nullptr) return nullptr;
 
     setting->SetTime(time);
@@ -53,24 +53,24 @@ SoundManager::SettingPtr SoundManager::Play(std::string_view clipPath, bool isLo
 
     StopRoutine(setting->GetDestroyHandle());
     if (isActiveAndEnabled()) {
-        setting->SetDestroyHandle(StartRoutine(_DestroyAudioSourceInstanceAfterClipDuration(setting)));
+        setting->SetDestroyHandle(StartRoutine(DestroyAudioSourceInstanceAfterClipDuration(setting)));
     }
     return setting;
 }
 
-SoundManager::SettingPtr SoundManager::_GetOneAudioSourceSettingInPlayingOrNull(std::string_view clipPath) {
+SoundManager::SettingPtr SoundManager::GetOneAudioSourceSettingInPlayingOrNull(std::string_view clipPath) {
     auto table = audioSourcesInPlaying.find(clipPath);
     if (table == audioSourcesInPlaying.end() || table->second.empty()) return nullptr;
     return table->second.begin()->second;
 }
 
-SoundManager::SettingPtr SoundManager::_GetNewAudioSourceSetting(std::string_view clipPath, bool isLoop,
-                                                                 std::string_view group) {
-    Engine::GameObject* object = _CreateAudioInstance();
+SoundManager::SettingPtr SoundManager::GetNewAudioSourceSetting(std::string_view clipPath, bool isLoop,
+                                                                std::string_view group) {
+    Engine::GameObject* object = CreateAudioInstance();
     if (object == nullptr) return nullptr;
     // The id is drawn once a source exists, so a missing template wastes none.
-    const std::int32_t id = _GetAudioInstanceId(clipPath);
-    const float volume = _GetUserGroupVolume(group) * _GetGroupVolume(group);
+    const std::int32_t id = GetAudioInstanceId(clipPath);
+    const float volume = GetUserGroupVolume(group) * GetGroupVolume(group);
     auto setting =
         std::make_shared<AudioSourceSetting>(id, object, std::string(clipPath), isLoop, std::string(group), volume);
     auto table = audioSourcesInPlaying.find(clipPath);
@@ -85,13 +85,13 @@ SoundManager::SettingPtr SoundManager::_GetNewAudioSourceSetting(std::string_vie
     return setting;
 }
 
-std::int32_t SoundManager::_GetAudioInstanceId(std::string_view clipPath) {
+std::int32_t SoundManager::GetAudioInstanceId(std::string_view clipPath) {
     auto counter = audioIdCounter.find(clipPath);
     if (counter == audioIdCounter.end()) counter = audioIdCounter.emplace(std::string(clipPath), 0).first;
     return counter->second++;
 }
 
-Engine::GameObject* SoundManager::_CreateAudioInstance() {
+Engine::GameObject* SoundManager::CreateAudioInstance() {
     Engine::GameObject* object = nullptr;
     if (ResourceObjectPooler* pool = ResourceObjectPooler::instance) {
         object = pool->Instantiate(kAudioSourcePrefab);
@@ -103,14 +103,16 @@ Engine::GameObject* SoundManager::_CreateAudioInstance() {
     return object;
 }
 
-Engine::Routine SoundManager::_DestroyAudioSourceInstanceAfterClipDuration(SettingPtr targetSetting) {
+Engine::Routine SoundManager::DestroyAudioSourceInstanceAfterClipDuration(SettingPtr targetSetting) {
     // A clip that failed to load has no length: the wait is then the shortest, one frame.
     co_await WaitForSecondPooler::GetWaitForRealSeconds(targetSetting->GetClipDuration());
     targetSetting->SetDestroyHandle({});
-    if (instance != nullptr) instance->_StopAndDestroyAudioSourceSetting(targetSetting);
+    if (instance != nullptr) instance->StopAndDestroyAudioSourceSetting(targetSetting);
 }
 
-void SoundManager::_StopAndDestroyAudioSourceSetting(SettingPtr targetSetting) {
+// By value: the caller's pointer may be an entry of the tables this erases it from.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
+void SoundManager::StopAndDestroyAudioSourceSetting(SettingPtr targetSetting) {
     // A one-shot stopped early must not be released again when its clip would have ended.
     StopRoutine(targetSetting->GetDestroyHandle());
     targetSetting->Stop();
@@ -139,7 +141,7 @@ void SoundManager::ReleaseInstance(Engine::GameObject* object) {
 }
 
 void SoundManager::StopByAudioSourceSetting(const SettingPtr& setting) {
-    if (setting != nullptr && !setting->GetIsStop()) _StopAndDestroyAudioSourceSetting(setting);
+    if (setting != nullptr && !setting->GetIsStop()) StopAndDestroyAudioSourceSetting(setting);
 }
 
 void SoundManager::StopAllByClipPath(std::string_view clipPath) {
@@ -147,7 +149,7 @@ void SoundManager::StopAllByClipPath(std::string_view clipPath) {
     if (table == audioSourcesInPlaying.end()) return;
     std::vector<SettingPtr> copy;
     for (const auto& [id, setting] : table->second) copy.push_back(setting);
-    for (const SettingPtr& setting : copy) _StopAndDestroyAudioSourceSetting(setting);
+    for (const SettingPtr& setting : copy) StopAndDestroyAudioSourceSetting(setting);
     table->second.clear();
 }
 
@@ -156,7 +158,7 @@ void SoundManager::StopAll() {
     for (const auto& [path, table] : audioSourcesInPlaying) {
         for (const auto& [id, setting] : table) copy.push_back(setting);
     }
-    for (const SettingPtr& setting : copy) _StopAndDestroyAudioSourceSetting(setting);
+    for (const SettingPtr& setting : copy) StopAndDestroyAudioSourceSetting(setting);
     audioSourcesInPlaying.clear();
     audioGroup.clear();
 }
@@ -165,7 +167,7 @@ void SoundManager::StopByGroup(std::string_view group) {
     auto set = audioGroup.find(group);
     if (set == audioGroup.end()) return;
     const std::vector<SettingPtr> copy(set->second.begin(), set->second.end());
-    for (const SettingPtr& setting : copy) _StopAndDestroyAudioSourceSetting(setting);
+    for (const SettingPtr& setting : copy) StopAndDestroyAudioSourceSetting(setting);
     set->second.clear();
 }
 
@@ -177,10 +179,10 @@ void SoundManager::SetVolumeAll(float percent, float lerpDuration) {
 }
 
 void SoundManager::SetVolumeByGroup(std::string_view group, float percent, float lerpDuration) {
-    _SetGroupVolume(group, percent);
+    SetGroupVolume(group, percent);
     auto set = audioGroup.find(group);
     if (set == audioGroup.end()) return;
-    const float target = _GetFinalGroupVolume(group);
+    const float target = GetFinalGroupVolume(group);
     for (const SettingPtr& setting : set->second) {
         if (lerpDuration != 0.0f) {
             setting->SetVolumeLerp(target, lerpDuration);
@@ -191,10 +193,10 @@ void SoundManager::SetVolumeByGroup(std::string_view group, float percent, float
 }
 
 void SoundManager::SetUserVolumeByGroup(std::string_view group, float percent) {
-    _SetUserGroupVolume(group, percent);
+    SetUserGroupVolume(group, percent);
     auto set = audioGroup.find(group);
     if (set == audioGroup.end()) return;
-    const float target = _GetUserGroupVolume(group) * _GetGroupVolume(group);
+    const float target = GetUserGroupVolume(group) * GetGroupVolume(group);
     for (const SettingPtr& setting : set->second) setting->SetVolume(target);
 }
 
@@ -208,22 +210,22 @@ float SoundManager::GetUserVolumeByGroup(std::string_view group) const {
     return found != userGroupVolume.end() ? found->second : 1.0f;
 }
 
-float SoundManager::GetFinalVolumeByGroup(std::string_view group) { return _GetFinalGroupVolume(group); }
+float SoundManager::GetFinalVolumeByGroup(std::string_view group) { return GetFinalGroupVolume(group); }
 
-float SoundManager::_GetGroupVolume(std::string_view group) { return EnterOrGet(groupVolume, group, defaultVolume); }
+float SoundManager::GetGroupVolume(std::string_view group) { return EnterOrGet(groupVolume, group, defaultVolume); }
 
-void SoundManager::_SetGroupVolume(std::string_view group, float volume) { Overwrite(groupVolume, group, volume); }
+void SoundManager::SetGroupVolume(std::string_view group, float volume) { Overwrite(groupVolume, group, volume); }
 
-float SoundManager::_GetUserGroupVolume(std::string_view group) {
+float SoundManager::GetUserGroupVolume(std::string_view group) {
     return EnterOrGet(userGroupVolume, group, defaultVolume);
 }
 
-void SoundManager::_SetUserGroupVolume(std::string_view group, float volume) {
+void SoundManager::SetUserGroupVolume(std::string_view group, float volume) {
     Overwrite(userGroupVolume, group, volume);
 }
 
-float SoundManager::_GetFinalGroupVolume(std::string_view group) {
-    return _GetUserGroupVolume(group) * _GetGroupVolume(group);
+float SoundManager::GetFinalGroupVolume(std::string_view group) {
+    return GetUserGroupVolume(group) * GetGroupVolume(group);
 }
 
 }  // namespace Brannoc::Assist

@@ -71,17 +71,17 @@ protected:
     void OnDestroy() override;
 
 private:
-    SettingPtr _GetOneAudioSourceSettingInPlayingOrNull(std::string_view clipPath);
-    SettingPtr _GetNewAudioSourceSetting(std::string_view clipPath, bool isLoop, std::string_view group);
-    static Engine::Routine _DestroyAudioSourceInstanceAfterClipDuration(SettingPtr targetSetting);
-    void _StopAndDestroyAudioSourceSetting(SettingPtr targetSetting);
-    float _GetGroupVolume(std::string_view group);
-    void _SetGroupVolume(std::string_view group, float volume);
-    float _GetUserGroupVolume(std::string_view group);
-    void _SetUserGroupVolume(std::string_view group, float volume);
-    float _GetFinalGroupVolume(std::string_view group);
-    std::int32_t _GetAudioInstanceId(std::string_view clipPath);
-    Engine::GameObject* _CreateAudioInstance();
+    SettingPtr GetOneAudioSourceSettingInPlayingOrNull(std::string_view clipPath);
+    SettingPtr GetNewAudioSourceSetting(std::string_view clipPath, bool isLoop, std::string_view group);
+    static Engine::Routine DestroyAudioSourceInstanceAfterClipDuration(SettingPtr targetSetting);
+    void StopAndDestroyAudioSourceSetting(SettingPtr targetSetting);
+    float GetGroupVolume(std::string_view group);
+    void SetGroupVolume(std::string_view group, float volume);
+    float GetUserGroupVolume(std::string_view group);
+    void SetUserGroupVolume(std::string_view group, float volume);
+    float GetFinalGroupVolume(std::string_view group);
+    std::int32_t GetAudioInstanceId(std::string_view clipPath);
+    Engine::GameObject* CreateAudioInstance();
     void ReleaseInstance(Engine::GameObject* object);
 };
 

@@ -40,7 +40,7 @@ Routine CoinBurst::Run(CoinBurst burst) {
         const float unit = EffectCanvas::WorldUnit();
         const float rx = Random::Range(-kScatterWorldUnits, kScatterWorldUnits);
         const float ry = Random::Range(-kScatterWorldUnits, kScatterWorldUnits);
-        if (GoldEffect* flight = coin->GetComponent<GoldEffect>()) {
+        if (auto* flight = coin->GetComponent<GoldEffect>()) {
             flight->Prepare(burst.to.get(), onLand);
             // The scatter moves the coin itself: it ends silently if the coin is destroyed.
             DOMove(t, t->position() + Vector3{rx * unit, ry * unit, 0.0f}, kScatterSeconds)

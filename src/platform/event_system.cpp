@@ -1,6 +1,6 @@
 #include "platform/event_system.h"
 
-#include <ranges>
+#include <cstddef>
 
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -54,7 +54,9 @@ EventSystem::~EventSystem() {
 
 GameObject* EventSystem::Raycast(Vector2 position) {
     const auto& targets = walker_.CollectRaycastTargets();
-    for (const auto& target : std::views::reverse(targets)) {
+    // Topmost first: the walk collects in drawing order.
+    for (std::size_t i = targets.size(); i > 0; --i) {
+        const auto& target = targets[i - 1];
         if (Hits(target, position)) return target.graphic->gameObject();
     }
     return nullptr;

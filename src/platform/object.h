@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cassert>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -32,7 +34,9 @@ private:
 };
 
 // Weak reference to a scene object or component. Reads as null once its object is
-// destroyed; never dangles. Copying is cheap (one shared count).
+// destroyed; never dangles. Copying is cheap (one shared count). Reading a dead reference
+// (get(), bool, comparison) is fine; dereferencing one with -> or * is a bug that debug
+// builds stop at, since release builds would go through a null pointer.
 template <class T>
 class Ref {
 public:
@@ -45,8 +49,14 @@ public:
     Ref(const Ref<U>& other) : Ref(other.get()) {}  // NOLINT(google-explicit-constructor)
 
     T* get() const { return (liveness_ && liveness_->alive) ? ptr_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const {
+        AssertNotDead();
+        return get();
+    }
+    T& operator*() const {
+        AssertNotDead();
+        return *get();
+    }
     explicit operator bool() const { return get() != nullptr; }
     void reset() {
         liveness_.reset();
@@ -59,6 +69,11 @@ public:
     const Liveness* identity() const { return liveness_.get(); }
 
 private:
+    void AssertNotDead() const {
+        assert((liveness_ == nullptr || liveness_->alive) &&
+               "Engine::Ref dereferenced after its object was destroyed: check the Ref with get() or bool first");
+    }
+
     std::shared_ptr<Liveness> liveness_;
     T* ptr_ = nullptr;
 };

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace Engine {
@@ -145,7 +146,8 @@ std::vector<std::uint8_t> Pbkdf2HmacSha1(std::string_view password, std::span<co
     std::vector<std::uint8_t> key(keyBytes);
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t offset = b * kDigestBytes;
-        std::copy_n(chains[b].sum().begin(), std::min(kDigestBytes, keyBytes - offset), key.begin() + offset);
+        std::copy_n(chains[b].sum().begin(), std::min(kDigestBytes, keyBytes - offset),
+                    key.begin() + static_cast<std::ptrdiff_t>(offset));
     }
     return key;
 }

@@ -1,6 +1,7 @@
 #include "platform/rijndael.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <stdexcept>
 
@@ -83,6 +84,9 @@ constexpr Tables kTables = MakeTables();
 
 std::uint32_t Load(const std::uint8_t* p) { return Column(p[0], p[1], p[2], p[3]); }
 
+// Where 32-bit word i of a byte block starts.
+constexpr std::ptrdiff_t WordOffset(int i) { return std::ptrdiff_t{4} * i; }
+
 void Store(std::uint32_t w, std::uint8_t* p) {
     p[0] = static_cast<std::uint8_t>(w >> 24);
     p[1] = static_cast<std::uint8_t>(w >> 16);
@@ -132,7 +136,7 @@ void EncryptColumns(const std::uint32_t* rk, int rounds, const std::uint8_t* in,
     std::uint32_t s[Nb];
     std::uint32_t t[Nb];
     for (int j = 0; j < Nb; ++j) {
-        s[j] = Load(in + 4 * j) ^ rk[j];
+        s[j] = Load(in + WordOffset(j)) ^ rk[j];
     }
     for (int round = 1; round < rounds; ++round) {
         rk += Nb;
@@ -147,7 +151,7 @@ void EncryptColumns(const std::uint32_t* rk, int rounds, const std::uint8_t* in,
     for (int j = 0; j < Nb; ++j) {
         const std::uint32_t w = Column(sbox[Byte(s[j], 0)], sbox[Byte(s[Ahead<Nb>(j, 1)], 1)],
                                        sbox[Byte(s[Ahead<Nb>(j, 2)], 2)], sbox[Byte(s[Ahead<Nb>(j, 3)], 3)]);
-        Store(w ^ rk[j], out + 4 * j);
+        Store(w ^ rk[j], out + WordOffset(j));
     }
 }
 
@@ -157,7 +161,7 @@ void DecryptColumns(const std::uint32_t* rk, int rounds, const std::uint8_t* in,
     std::uint32_t s[Nb];
     std::uint32_t t[Nb];
     for (int j = 0; j < Nb; ++j) {
-        s[j] = Load(in + 4 * j) ^ rk[j];
+        s[j] = Load(in + WordOffset(j)) ^ rk[j];
     }
     for (int round = 1; round < rounds; ++round) {
         rk += Nb;
@@ -172,7 +176,7 @@ void DecryptColumns(const std::uint32_t* rk, int rounds, const std::uint8_t* in,
     for (int j = 0; j < Nb; ++j) {
         const std::uint32_t w = Column(inv[Byte(s[j], 0)], inv[Byte(s[Behind<Nb>(j, 1)], 1)],
                                        inv[Byte(s[Behind<Nb>(j, 2)], 2)], inv[Byte(s[Behind<Nb>(j, 3)], 3)]);
-        Store(w ^ rk[j], out + 4 * j);
+        Store(w ^ rk[j], out + WordOffset(j));
     }
 }
 
@@ -197,7 +201,7 @@ Rijndael::Rijndael(std::span<const std::uint8_t> key, int blockBytes) : blockByt
 
     std::uint32_t* w = encryptKeys_.data();
     for (int i = 0; i < nk; ++i) {
-        w[i] = Load(key.data() + 4 * i);
+        w[i] = Load(key.data() + WordOffset(i));
     }
     // Round constants are successive powers of x; a 32-byte block with a 16-byte key
     // needs 29 of them, far past the ten AES lists.
@@ -214,8 +218,8 @@ Rijndael::Rijndael(std::span<const std::uint8_t> key, int blockBytes) : blockByt
     }
 
     for (int round = 0; round <= rounds_; ++round) {
-        const std::uint32_t* from = encryptKeys_.data() + (rounds_ - round) * nb;
-        std::uint32_t* to = decryptKeys_.data() + round * nb;
+        const std::uint32_t* from = encryptKeys_.data() + static_cast<std::ptrdiff_t>(rounds_ - round) * nb;
+        std::uint32_t* to = decryptKeys_.data() + static_cast<std::ptrdiff_t>(round) * nb;
         const bool outer = round == 0 || round == rounds_;
         for (int j = 0; j < nb; ++j) {
             to[j] = outer ? from[j] : InvMixColumn(from[j]);
@@ -255,7 +259,7 @@ std::vector<std::uint8_t> RijndaelCbcEncrypt(std::span<const std::uint8_t> key, 
                                              std::span<const std::uint8_t> plain, int blockBytes) {
     const Rijndael rijndael(key, blockBytes);
     CheckIv(iv, blockBytes);
-    const std::size_t block = static_cast<std::size_t>(blockBytes);
+    const auto block = static_cast<std::size_t>(blockBytes);
     // PKCS #7 always pads, a whole block when the text already fills its last one.
     const std::size_t pad = block - plain.size() % block;
     std::vector<std::uint8_t> out(plain.size() + pad, static_cast<std::uint8_t>(pad));
@@ -285,7 +289,7 @@ std::optional<std::vector<std::uint8_t>> RijndaelCbcDecrypt(std::span<const std:
         }
         return std::nullopt;
     };
-    const std::size_t block = static_cast<std::size_t>(blockBytes);
+    const auto block = static_cast<std::size_t>(blockBytes);
     if (cipher.empty() || cipher.size() % block != 0) {
         return fail(CbcError::NotWholeBlocks);
     }

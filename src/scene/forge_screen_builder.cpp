@@ -21,7 +21,6 @@
 #include "platform/sprite.h"
 #include "platform/sprite_renderer.h"
 #include "platform/text.h"
-#include "platform/toggle.h"
 #include "platform/transform.h"
 #include "scene/scene_builders.h"
 
@@ -439,9 +438,6 @@ void BuildForgeScreen(GameSceneContext& ctx) {
     if (Transform* hammer = screen->Find("UpgradeButton"))
         tab->upgradeButton = hammer->gameObject()->GetComponent<Image>();
     if (Transform* gauge = screen->Find("Gauge")) tab->graphRootObject = gauge->gameObject();
-    if (Transform* toggle = screen->Find("SkipDirectionToggle")) {
-        tab->skipDirectionToggle = toggle->gameObject()->GetComponent<Toggle>();
-    }
     if (Transform* sell = screen->Find("SellButton")) tab->sellButton = sell->gameObject();
     if (Transform* floating = ctx.canvas->Find("WeaponEffectText")) tab->percentEffectObject = floating->gameObject();
 }

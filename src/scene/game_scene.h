@@ -11,7 +11,6 @@ struct GameSceneContext {
     Engine::Camera* camera = nullptr;
     Engine::Transform* world = nullptr;   // world objects (weapon, blacksmith, hearts)
     Engine::Transform* canvas = nullptr;  // the UI canvas (1080 x 1920)
-    Engine::Transform* popups = nullptr;  // dialogs, above the screens
 };
 
 namespace GameScene {

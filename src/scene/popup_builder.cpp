@@ -131,7 +131,6 @@ GameObject* BuildTwoWay(Transform* parent) {
 void BuildPopups(GameSceneContext& ctx) {
     GameObject* root = GameObject::CreateUI("Popups", ctx.canvas);
     root->rectTransform()->Stretch();
-    ctx.popups = root->transform();
 
     // The shade: dims the screen under the topmost open dialog and takes the presses meant
     // for what lies below it.

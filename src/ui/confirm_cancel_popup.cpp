@@ -24,7 +24,8 @@ void ConfirmCancelPopup::OnCancelClicked() { RunAndClose(parsedArgs.onCancel); }
 
 void ConfirmCancelPopup::RunAndClose(const PopupAction& callback) {
     const int opening = openings_;
-    const PopupAction action = callback;
+    // A copy: callback is one of the two actions cleared next.
+    const PopupAction action = callback;  // NOLINT(performance-unnecessary-copy-initialization)
     // One answer per opening: a second press while the dialog shrinks runs nothing.
     parsedArgs.onConfirm = nullptr;
     parsedArgs.onCancel = nullptr;

@@ -34,9 +34,9 @@ void HoldableButton::Awake() {
         Engine::Log::Error("HoldableButton on {} has no event trigger; it cannot be pressed", gameObject()->name());
         return;
     }
-    trigger->onPointerDown.AddListener(this, &HoldableButton::_OnTriggerDown);
-    trigger->onPointerUp.AddListener(this, &HoldableButton::_OnTriggerUp);
-    trigger->onPointerExit.AddListener(this, &HoldableButton::_OnTriggerUp);
+    trigger->onPointerDown.AddListener(this, &HoldableButton::OnTriggerDown);
+    trigger->onPointerUp.AddListener(this, &HoldableButton::OnTriggerUp);
+    trigger->onPointerExit.AddListener(this, &HoldableButton::OnTriggerUp);
 }
 
 void HoldableButton::OnDisable() {
@@ -48,18 +48,18 @@ void HoldableButton::OnDisable() {
     _pressReceived = false;
 }
 
-bool HoldableButton::_AcceptsPresses() const {
+bool HoldableButton::AcceptsPresses() const {
     const Engine::Button* button = upgradeButton.get();
     return button == nullptr || button->IsInteractable();
 }
 
-void HoldableButton::_OnTriggerDown(const Engine::PointerEventData& /*event*/) { PointerDown(); }
+void HoldableButton::OnTriggerDown(const Engine::PointerEventData& /*event*/) { PointerDown(); }
 
-void HoldableButton::_OnTriggerUp(const Engine::PointerEventData& /*event*/) { PointerUp(); }
+void HoldableButton::OnTriggerUp(const Engine::PointerEventData& /*event*/) { PointerUp(); }
 
 void HoldableButton::PointerDown() {
     _pressReceived = true;
-    if (!_AcceptsPresses()) return;
+    if (!AcceptsPresses()) return;
     isSelected = true;
     isHolding = true;
     holdTime = holdTimeSetting;
@@ -67,7 +67,7 @@ void HoldableButton::PointerDown() {
     Run(onPointerDownAction);
     // The down action may have released the press or switched the control off.
     if (!isHolding || !isActiveAndEnabled()) return;
-    holdRequestHandle = StartRoutine(_HoldRoutine());
+    holdRequestHandle = StartRoutine(HoldRoutine());
 }
 
 void HoldableButton::PointerUp() {
@@ -78,14 +78,14 @@ void HoldableButton::PointerUp() {
     const bool endsPress = std::exchange(_pressReceived, false);
     isHolding = false;
     if (reportRelease) Run(onPointerUpAction);
-    if (endsPress && !_AcceptsPresses()) {
+    if (endsPress && !AcceptsPresses()) {
         if (Engine::Button* button = upgradeButton.get()) button->onClick.Invoke();
     }
 }
 
 void HoldableButton::CancelHold() { isSelected = false; }
 
-Engine::Routine HoldableButton::_HoldRoutine() {
+Engine::Routine HoldableButton::HoldRoutine() {
     while (isHolding) {
         Run(onPointerHoldAction);
         co_await Engine::WaitForSecondsRealtime{holdTime};

@@ -57,10 +57,10 @@ protected:
     void OnDisable() override;
 
 private:
-    Engine::Routine _HoldRoutine();
-    bool _AcceptsPresses() const;
-    void _OnTriggerDown(const Engine::PointerEventData& event);
-    void _OnTriggerUp(const Engine::PointerEventData& event);
+    Engine::Routine HoldRoutine();
+    bool AcceptsPresses() const;
+    void OnTriggerDown(const Engine::PointerEventData& event);
+    void OnTriggerUp(const Engine::PointerEventData& event);
 
     // A pointer went down on this control since its last release, whether or not the
     // control accepted it. The event system sends an exit after every lifted finger and on

@@ -7,7 +7,7 @@
 
 void ManagedButtonsScript::UpdateStatus() {
     // Looked up each time: a set may refresh before this control has woken.
-    Engine::Image* image = GetComponent<Engine::Image>();
+    auto* image = GetComponent<Engine::Image>();
     if (image == nullptr) {
         Engine::Log::Warning("ManagedButtonsScript on {} has no image to show its status", gameObject()->name());
         return;

@@ -18,12 +18,13 @@ public:
     PopupAction() = default;
     PopupAction(std::nullptr_t) {}  // NOLINT(google-explicit-constructor): "none"
 
-    // A callback without an owner (a free function or a lambda that needs no object).
+    // A callback without an owner (a free function or a lambda that needs no object). Taken
+    // by value, not as a forwarding reference, so that it never competes with the copy and
+    // move constructors; an action or nullptr is never taken for a callback.
     template <class F>
-    requires(std::invocable<F&> && !std::same_as<std::remove_cvref_t<F>, PopupAction> &&
-             !std::same_as<std::remove_cvref_t<F>, std::nullptr_t>)
-        PopupAction(F&& callback)  // NOLINT(google-explicit-constructor): lambdas pass as actions
-        : callback_(std::make_shared<const std::function<void()>>(std::forward<F>(callback))) {}
+    requires(std::invocable<F&> && !std::same_as<F, PopupAction> && !std::same_as<F, std::nullptr_t>)
+        PopupAction(F callback)  // NOLINT(google-explicit-constructor): lambdas pass as actions
+        : callback_(std::make_shared<const std::function<void()>>(std::move(callback))) {}
 
     // A callback that belongs to owner.
     PopupAction(Engine::Object* owner, std::function<void()> callback)

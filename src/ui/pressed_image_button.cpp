@@ -17,34 +17,34 @@ void Run(const std::function<void()>& callback) {
 void PressedImageButton::OnPointerDown() {
     if (_isPressed) return;
     _isPressed = true;
-    _ShowSprite(pressedSprite);
+    ShowSprite(pressedSprite);
     Run(onPressed);
 }
 
 void PressedImageButton::OnPointerUp() {
     if (!_isPressed) return;
     _isPressed = false;
-    _ShowSprite(unpressedSprite);
+    ShowSprite(unpressedSprite);
     Run(onUnpressed);
 }
 
 void PressedImageButton::BindPointerTriggers(Engine::EventTrigger& trigger) {
-    trigger.onPointerDown.AddListener(this, &PressedImageButton::_OnTriggerDown);
-    trigger.onPointerUp.AddListener(this, &PressedImageButton::_OnTriggerUp);
-    trigger.onPointerExit.AddListener(this, &PressedImageButton::_OnTriggerUp);
+    trigger.onPointerDown.AddListener(this, &PressedImageButton::OnTriggerDown);
+    trigger.onPointerUp.AddListener(this, &PressedImageButton::OnTriggerUp);
+    trigger.onPointerExit.AddListener(this, &PressedImageButton::OnTriggerUp);
 }
 
 void PressedImageButton::OnDisable() {
     // A control switched off mid-press never gets its release: it comes back unpressed.
     if (!_isPressed) return;
     _isPressed = false;
-    _ShowSprite(unpressedSprite);
+    ShowSprite(unpressedSprite);
 }
 
-void PressedImageButton::_ShowSprite(const std::shared_ptr<Engine::Sprite>& sprite) {
-    if (Engine::Image* image = GetComponent<Engine::Image>()) image->set_sprite(sprite);
+void PressedImageButton::ShowSprite(const std::shared_ptr<Engine::Sprite>& sprite) {
+    if (auto* image = GetComponent<Engine::Image>()) image->set_sprite(sprite);
 }
 
-void PressedImageButton::_OnTriggerDown(const Engine::PointerEventData& /*event*/) { OnPointerDown(); }
+void PressedImageButton::OnTriggerDown(const Engine::PointerEventData& /*event*/) { OnPointerDown(); }
 
-void PressedImageButton::_OnTriggerUp(const Engine::PointerEventData& /*event*/) { OnPointerUp(); }
+void PressedImageButton::OnTriggerUp(const Engine::PointerEventData& /*event*/) { OnPointerUp(); }

@@ -39,9 +39,9 @@ protected:
     void OnDisable() override;
 
 private:
-    void _ShowSprite(const std::shared_ptr<Engine::Sprite>& sprite);
-    void _OnTriggerDown(const Engine::PointerEventData& event);
-    void _OnTriggerUp(const Engine::PointerEventData& event);
+    void ShowSprite(const std::shared_ptr<Engine::Sprite>& sprite);
+    void OnTriggerDown(const Engine::PointerEventData& event);
+    void OnTriggerUp(const Engine::PointerEventData& event);
 
     bool _isPressed = false;
 };

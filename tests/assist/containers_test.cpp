@@ -123,6 +123,7 @@ TEST(PriorityListTest, InsertionPositionIsAfterEveryEqualPriority) {
         EXPECT_EQ(list.GetPriorityIndex(c.priority), c.index) << c.priority;
     }
     std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(list.Count()));
     for (int i = 0; i < list.Count(); ++i) order.push_back(list[i]);
     EXPECT_EQ(order, (std::vector<int>{5, 7, 1, 2, 3, 4, 8, 0, 6}));
 }

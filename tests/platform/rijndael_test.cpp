@@ -50,7 +50,7 @@ ByteVector OpenSslAes(const ByteVector& key, const ByteVector& iv, const ByteVec
         EVP_CipherUpdate(ctx.get(), out.data(), &written, in.empty() ? &none : in.data(), static_cast<int>(in.size())),
         1);
     EXPECT_EQ(EVP_CipherFinal_ex(ctx.get(), out.data() + written, &final), 1);
-    out.resize(static_cast<std::size_t>(written + final));
+    out.resize(static_cast<std::size_t>(written) + static_cast<std::size_t>(final));
     return out;
 }
 
@@ -176,7 +176,7 @@ TEST(Rijndael, CbcRoundTripsEveryBlockAndKeySize) {
     for (int blockBytes : kSizes) {
         for (int keyBytes : kSizes) {
             SCOPED_TRACE(testing::Message() << "block " << blockBytes << ", key " << keyBytes);
-            const std::size_t block = static_cast<std::size_t>(blockBytes);
+            const auto block = static_cast<std::size_t>(blockBytes);
             for (std::size_t length = 0; length <= 200; ++length) {
                 const ByteVector key = RandomBytes(rng, static_cast<std::size_t>(keyBytes));
                 const ByteVector iv = RandomBytes(rng, block);
@@ -193,7 +193,7 @@ TEST(Rijndael, CbcRoundTripsEveryBlockAndKeySize) {
 
 TEST(RijndaelCbcDecrypt, RejectsEmptyAndRaggedCipherText) {
     for (int blockBytes : kSizes) {
-        const std::size_t block = static_cast<std::size_t>(blockBytes);
+        const auto block = static_cast<std::size_t>(blockBytes);
         const ByteVector iv(block, 0);
         for (std::size_t length : {std::size_t{0}, std::size_t{1}, block - 1, block + 1, 2 * block - 1}) {
             SCOPED_TRACE(testing::Message() << "block " << blockBytes << ", length " << length);
@@ -235,7 +235,7 @@ std::vector<PaddingCase> PaddingCases(std::uint8_t block) {
 
 TEST(RijndaelCbcDecrypt, ChecksEveryPaddingByte) {
     for (int blockBytes : kSizes) {
-        const std::size_t block = static_cast<std::size_t>(blockBytes);
+        const auto block = static_cast<std::size_t>(blockBytes);
         const ByteVector iv = Counting(0x40, block);
         for (const PaddingCase& c : PaddingCases(static_cast<std::uint8_t>(blockBytes))) {
             SCOPED_TRACE(testing::Message() << "block " << blockBytes << ": " << c.name);

@@ -33,21 +33,21 @@ public:
         }
     }
     Routine Child() {
-        log.push_back("child start");
+        log.emplace_back("child start");
         co_await WaitForSeconds{0.1f};
-        log.push_back("child end");
+        log.emplace_back("child end");
     }
     Routine Parent() {
-        log.push_back("parent start");
+        log.emplace_back("parent start");
         co_await Child();
-        log.push_back("parent end");
+        log.emplace_back("parent end");
     }
     Routine StopsItself() {
         co_await NextFrame{};  // so that the handle has been stored
-        log.push_back("before");
+        log.emplace_back("before");
         StopRoutine(self);
         co_await NextFrame{};
-        log.push_back("after");  // never reached
+        log.emplace_back("after");  // never reached
     }
     Routine AwaitTask(Task<int> task) {
         const int value = co_await task;
@@ -86,7 +86,7 @@ TEST_F(Routines, WaitResumesOnTheFrameItsTimeIsCrossed) {
         host->StartRoutine(host->WaitReal(0.5f));
         Step(c.scaledFrame - 1);
         EXPECT_EQ(host->resumedScaled, -1) << "scale " << c.timeScale;
-        Step(c.scaledFrame == c.realFrame ? 1 : 1);
+        Step();
         EXPECT_EQ(host->resumedScaled, start + c.scaledFrame) << "scale " << c.timeScale;
         EXPECT_EQ(host->resumedReal, start + c.realFrame) << "scale " << c.timeScale;
     }

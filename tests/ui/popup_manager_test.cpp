@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/game_scene_popup_index.h"
 #include "platform/button.h"
@@ -48,7 +49,7 @@ TEST_F(PopupManagerTest, OpeningPopsInWithOvershootAndClosingShrinksThenHides) {
     EXPECT_FLOAT_EQ(ScaleX(slot(kAlert)), 0.0f);  // the tween starts where a close left it
 
     float peak = 0.0f;
-    const int frames = static_cast<int>(PopupManager::kTweenDuration * 60.0f + 0.5f);
+    const auto frames = static_cast<int>(std::lround(PopupManager::kTweenDuration * 60.0f));
     for (int i = 0; i < frames; ++i) {
         host.Step(1);
         peak = std::max(peak, ScaleX(slot(kAlert)));
@@ -206,8 +207,8 @@ TEST_F(PopupManagerTest, SlotOutsideTheTableOrWithoutObjectIsLoggedAndRaisesNoSh
 TEST_F(PopupManagerTest, ResumeRunsOnceWhenTheLastPausingDialogCloses) {
     Owner* owner = MakeOwner();
     int pauses = 0, resumes = 0;
-    pm().PauseEvent.push_back(PopupAction(owner, [&] { ++pauses; }));
-    pm().ResumeEvent.push_back(PopupAction(owner, [&] { ++resumes; }));
+    pm().PauseEvent.emplace_back(owner, [&] { ++pauses; });
+    pm().ResumeEvent.emplace_back(owner, [&] { ++resumes; });
 
     pm().PopupWithPause(kAlert);
     pm().PopupWithPause(kTwoWay);
@@ -238,7 +239,7 @@ TEST_F(PopupManagerTest, PauseCallbacksWithoutALiveOwnerAreDroppedFromTheList) {
 TEST_F(PopupManagerTest, HidePopupAllClearsAndHidesEveryOpenSlotAtOnce) {
     Owner* owner = MakeOwner();
     int resumes = 0;
-    pm().ResumeEvent.push_back(PopupAction(owner, [&] { ++resumes; }));
+    pm().ResumeEvent.emplace_back(owner, [&] { ++resumes; });
     pm().PopupWithAutoCancel(kAlert);
     pm().PopupWithPause(kSetting);
     pm().HidePopupAll();
@@ -427,10 +428,10 @@ TEST(PopupFunctionCallScriptTest, PassesStartAndClearToEachTarget) {
         for (int i = 0; i < 2; ++i) {
             GameObject* part = GameObject::CreateUI("Part" + std::to_string(i), rig.slots[kSetting]->transform());
             parts[i] = part->AddComponent<RecordingDialog>();
-            script->targetObjects.push_back(part);
+            script->targetObjects.emplace_back(part);
         }
         // Its own object as a target must not call itself for ever.
-        script->targetObjects.push_back(rig.slots[kSetting]);
+        script->targetObjects.emplace_back(rig.slots[kSetting]);
     });
     auto* script = rig.slots[kSetting]->GetComponent<PopupFunctionCallScript>();
     rig.manager->Popup(

@@ -29,7 +29,7 @@ public:
     void PopupStart() override {
         PopupObjectParent::PopupStart();
         ++starts;
-        calls.push_back("start");
+        calls.emplace_back("start");
         argsAtStart = myArgs;
         confirmAtStart = static_cast<bool>(confirmEvent);
         declineAtStart = static_cast<bool>(declineEvent);
@@ -37,7 +37,7 @@ public:
     void PopupDestoryed() override {
         PopupObjectParent::PopupDestoryed();
         ++clears;
-        calls.push_back("clear");
+        calls.emplace_back("clear");
     }
 };
 
