@@ -1,9 +1,14 @@
 #include "assist/bgm_manager.h"
 
+#include "assist/audio_source_setting.h"
 #include "assist/sound_manager.h"
 #include "assist/wait_for_second_pooler.h"
+#include "platform/audio_clip.h"
 #include "platform/game_object.h"
+#include "platform/resources.h"
+#include "platform/time.h"
 
+using Brannoc::Assist::AudioSourceSetting;
 using Brannoc::Assist::SoundManager;
 
 namespace Kestrun::Assist {
@@ -43,6 +48,11 @@ void BGMManager::PlayBGM(std::string_view clipPath, float time, float volume) {
 Engine::Routine BGMManager::BGMTransitionRoutine(std::string clipPath, float time) {
     BGMManager* self = instance;
     if (SoundManager::instance == nullptr || self == nullptr) co_return;
+    // Music takes long to decode: a clip not loaded before decodes on a worker thread
+    // while the old music fades out (dropping the routine cancels it).
+    const bool loadedBefore = AudioSourceSetting::cachedClips.contains(clipPath);
+    Engine::Resources::AsyncLoad<Engine::AudioClip> load;
+    if (!loadedBefore) load = Engine::Resources::LoadAsync<Engine::AudioClip>(clipPath);
     if (self->isInit) {
         SoundManager::instance->SetVolumeByGroup(kGroup, 0.0f, kFadeSeconds);
         co_await Brannoc::Assist::WaitForSecondPooler::GetWaitForRealSeconds(kFadeSeconds);
@@ -52,8 +62,16 @@ Engine::Routine BGMManager::BGMTransitionRoutine(std::string clipPath, float tim
         // The first music of the run: nothing plays yet, so it only has to start silent.
         SoundManager::instance->SetVolumeByGroup(kGroup, 0.0f, 0.0f);
     }
+    // Music that is late starts as far into the clip as it is late, so that it keeps time.
+    const double due = Engine::Time::unscaledTime();
+    while (!load.done()) {
+        co_await Engine::NextFrame{};
+        if (SoundManager::instance == nullptr || instance == nullptr) co_return;
+    }
+    if (!loadedBefore) AudioSourceSetting::cachedClips.emplace(clipPath, load.asset());
+    const auto late = static_cast<float>(Engine::Time::unscaledTime() - due);
     instance->isInit = true;
-    SoundManager::instance->Play(clipPath, true, false, time, kGroup);
+    SoundManager::instance->Play(clipPath, true, false, time + late, kGroup);
     SoundManager::instance->SetVolumeByGroup(kGroup, instance->transitionVolume_, kFadeSeconds);
     instance->bgmTransitionHandle = {};
 }

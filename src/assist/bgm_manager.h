@@ -19,7 +19,10 @@ public:
     static BGMManager* instance;
 
     // The clip already asked for only fades to the new volume; another clip fades the
-    // music out over 0.5 s, releases it and fades the new one in from time seconds.
+    // music out over 0.5 s, releases it and fades the new one in from time seconds. A
+    // clip never played before decodes on a worker thread meanwhile; if it is not ready
+    // when due, it starts once ready, as many seconds past time as it is late (game
+    // clock, unscaled), so that the loop stays in time.
     void PlayBGM(std::string_view clipPath, float time, float volume = 1.0f);
 
     bool isInit = false;       // set once the first music has been started

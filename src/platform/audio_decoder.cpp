@@ -40,19 +40,80 @@ std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& f
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Converts interleaved audio of any format SDL knows to the mixer's.
-std::optional<std::vector<float>> Convert(const SDL_AudioSpec& wav, const Uint8* data, std::size_t bytes) {
+// Reads through another SDL_RWops in pieces and stops, as at the end of the data, once
+// the load is cancelled: a decoder reading from it gives up within one piece.
+SDL_RWops* Cancellable(SDL_RWops* inner) {
+    if (inner == nullptr) return nullptr;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        SDL_RWclose(inner);
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = inner;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return SDL_RWsize(static_cast<SDL_RWops*>(self->hidden.unknown.data1));
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        return SDL_RWseek(static_cast<SDL_RWops*>(self->hidden.unknown.data1), offset, whence);
+    };
+    rw->read = [](SDL_RWops* self, void* out, std::size_t size, std::size_t count) -> std::size_t {
+        constexpr std::size_t kPiece = std::size_t{64} << 10;
+        if (size == 0) return 0;
+        auto* inner = static_cast<SDL_RWops*>(self->hidden.unknown.data1);
+        const std::size_t total = size * count;
+        std::size_t got = 0;
+        while (got < total && !Resources::LoadCancelled()) {
+            const std::size_t n =
+                SDL_RWread(inner, static_cast<std::uint8_t*>(out) + got, 1, std::min(kPiece, total - got));
+            if (n == 0) break;
+            got += n;
+        }
+        return got / size;
+    };
+    rw->write = [](SDL_RWops*, const void*, std::size_t, std::size_t) -> std::size_t { return 0; };
+    rw->close = [](SDL_RWops* self) -> int {
+        const int result = SDL_RWclose(static_cast<SDL_RWops*>(self->hidden.unknown.data1));
+        SDL_FreeRW(self);
+        return result;
+    };
+    return rw;
+}
+
+// Appends what the stream has ready to out.
+bool Drain(SDL_AudioStream* stream, std::vector<float>& out) {
+    const int available = SDL_AudioStreamAvailable(stream);
+    const std::size_t at = out.size();
+    out.resize(at + static_cast<std::size_t>(available) / sizeof(float));
+    const int got = SDL_AudioStreamGet(stream, out.data() + at, available);
+    if (got < 0) return false;
+    out.resize(at + static_cast<std::size_t>(got) / sizeof(float));
+    return true;
+}
+
+// Converts interleaved audio of any format SDL knows to the mixer's; empty when it fails
+// or the load is cancelled. At the mixer's rate the samples go through in pieces, so a
+// cancel ends the work within one piece. A resampled sound goes through whole: SDL's
+// resampler gives different samples for different splits of its input.
+std::optional<std::vector<float>> Convert(const SDL_AudioSpec& wav, const Uint8* data, std::size_t frames) {
+    constexpr std::size_t kPieceFrames = AudioMixer::kSampleRate / 4;
+    const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
+    if (Resources::LoadCancelled() || frameBytes == 0) return std::nullopt;
     SDL_AudioStream* stream = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, AUDIO_F32SYS,
                                                  AudioMixer::kChannels, AudioMixer::kSampleRate);
     if (stream == nullptr) return std::nullopt;
     std::vector<float> out;
-    bool ok = SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) == 0 && SDL_AudioStreamFlush(stream) == 0;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-        const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
-        ok = got >= 0;
-        if (ok) out.resize(static_cast<std::size_t>(got) / sizeof(float));
+    const double scale = static_cast<double>(AudioMixer::kSampleRate) / wav.freq;
+    out.reserve(static_cast<std::size_t>(static_cast<double>(frames) * scale + 64) * AudioMixer::kChannels);
+    const std::size_t piece = (wav.freq == AudioMixer::kSampleRate ? kPieceFrames : std::max<std::size_t>(frames, 1));
+    bool ok = true;
+    for (std::size_t at = 0; ok && at < frames; at += piece) {
+        const std::size_t n = std::min(piece, frames - at);
+        ok = !Resources::LoadCancelled() &&
+             SDL_AudioStreamPut(stream, data + at * frameBytes, static_cast<int>(n * frameBytes)) == 0 &&
+             Drain(stream, out);
     }
+    ok = ok && SDL_AudioStreamFlush(stream) == 0 && Drain(stream, out) && !Resources::LoadCancelled();
     SDL_FreeAudioStream(stream);
     if (!ok) return std::nullopt;
     return out;
@@ -165,8 +226,13 @@ std::shared_ptr<AudioClip> AudioDecoder::LoadWav(const std::filesystem::path& fi
     SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.string().c_str(), &wav, &buffer, &length) == nullptr) {
-        Log::Warning("Cannot read the sound {}: {}", file.string(), SDL_GetError());
+    SDL_RWops* in = Cancellable(SDL_RWFromFile(file.string().c_str(), "rb"));
+    if (SDL_LoadWAV_RW(in, 1, &wav, &buffer, &length) == nullptr) {
+        if (!Resources::LoadCancelled()) Log::Warning("Cannot read the sound {}: {}", file.string(), SDL_GetError());
+        return nullptr;
+    }
+    if (Resources::LoadCancelled()) {
+        SDL_FreeWAV(buffer);
         return nullptr;
     }
     const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
@@ -175,9 +241,10 @@ std::shared_ptr<AudioClip> AudioDecoder::LoadWav(const std::filesystem::path& fi
         SDL_FreeWAV(buffer);
         return nullptr;
     }
-    auto samples = Convert(wav, buffer, frames * frameBytes);
+    auto samples = wav.freq > 0 ? Convert(wav, buffer, frames) : std::nullopt;
     SDL_FreeWAV(buffer);
-    if (!samples || wav.freq <= 0) {
+    if (Resources::LoadCancelled()) return nullptr;
+    if (!samples) {
         Log::Warning("Cannot convert the sound {}: {}", file.string(), SDL_GetError());
         return nullptr;
     }
@@ -202,7 +269,12 @@ std::shared_ptr<AudioClip> AudioDecoder::LoadOgg(const std::filesystem::path& fi
         return std::make_shared<AudioClip>(ClipName(file), std::vector<float>{}, *stated);
     }
     // The mixer was opened in exactly the mixer's format, so its chunks need no conversion.
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    Mix_Chunk* chunk =
+        Mix_LoadWAV_RW(Cancellable(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))), 1);
+    if (Resources::LoadCancelled()) {
+        if (chunk != nullptr) Mix_FreeChunk(chunk);
+        return nullptr;
+    }
     if (chunk == nullptr) {
         Log::Warning("Cannot decode the sound {}: {}", file.string(), Mix_GetError());
         return nullptr;

@@ -19,6 +19,9 @@ class AudioClip;
 // Files beyond Resources::limits() are refused (one error) before they are decoded: by
 // their size on disk, then by the length their headers state; a stream whose headers
 // state none is checked once decoded, before it is converted.
+//
+// On a Resources::LoadAsync thread the decoders stop soon after a cancel (reads end, and
+// sounds at the mixer's rate convert in quarter-second pieces) and return null silently.
 class AudioDecoder {
 public:
     // Null if the file cannot be read or decoded (the reason is logged as a warning) or

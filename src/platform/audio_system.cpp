@@ -21,6 +21,9 @@ bool StartDevice(int bufferFrames, std::string& error) {
         error = SDL_GetError();
         return false;
     }
+    if (const char* driver = SDL_GetCurrentAudioDriver(); driver != nullptr && SDL_strcmp(driver, "dummy") == 0) {
+        bufferFrames = AudioSystem::kDummyBufferFrames;
+    }
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning("Ogg sounds cannot be decoded: {}", Mix_GetError());
     if (Mix_OpenAudioDevice(AudioMixer::kSampleRate, AUDIO_F32SYS, AudioMixer::kChannels, bufferFrames, nullptr, 0) !=
         0) {
@@ -51,6 +54,11 @@ void ForceDriver(const char* name) { SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVE
 AudioSystem::AudioSystem(const AudioSettings& settings) {
     assert(instance_ == nullptr && "only one AudioSystem may exist at a time");
     instance_ = this;
+    // SDL picks its sample converters (after reading the processor's features) on first
+    // use, unguarded, and clips also decode on worker threads: the first use is here.
+    SDL_AudioCVT warmUp;
+    SDL_BuildAudioCVT(&warmUp, AUDIO_S16SYS, 1, AudioMixer::kSampleRate, AUDIO_F32SYS, AudioMixer::kChannels,
+                      AudioMixer::kSampleRate);
     Resources::RegisterLoader<AudioClip>({".wav", ".ogg"}, &AudioClip::Load);
     if (settings.noSound) {
         Log::Info("Audio: no sound device (--nosound)");
@@ -82,6 +90,9 @@ bool AudioSystem::Open(const AudioSettings& settings) {
 }
 
 AudioSystem::~AudioSystem() {
+    // An Ogg clip decodes through the device's mixer, which closes now; and a run that
+    // ends must not wait for a clip nobody will hear.
+    Resources::CancelLoads<AudioClip>();
     if (deviceOpen_) {
         Mix_HookMusic(nullptr, nullptr);
         Mix_CloseAudio();

@@ -13,7 +13,8 @@ struct AudioSettings {
     // Play to SDL's dummy driver (the headless back end): a device that consumes
     // buffers at the real pace and outputs nothing.
     bool dummyDriver = false;
-    // Frames per device buffer: the mixing latency (1024 frames at 48 kHz: 21 ms).
+    // Frames per device buffer: the mixing latency (1024 frames at 48 kHz: 21 ms). The
+    // dummy driver, which nobody hears, always takes kDummyBufferFrames.
     int bufferFrames = 1024;
 };
 
@@ -21,9 +22,14 @@ struct AudioSettings {
 // (after the runtime or before, either works) and keep it until shutdown: it registers
 // the clip loader with Resources (.wav and .ogg), opens the device in the mixer's format
 // and feeds it from AudioMixer. With no usable sound card it falls back to the dummy
-// driver; if even that fails it runs without a device, like --nosound.
+// driver; if even that fails it runs without a device, like --nosound. Its end cancels
+// the clip loads still running (Resources::LoadAsync).
 class AudioSystem {
 public:
+    // 2 ms at 48 kHz: the dummy driver sleeps whole milliseconds per buffer, so this keeps
+    // the real pace, and SDL's close, which waits up to three buffers, stays short.
+    static constexpr int kDummyBufferFrames = 96;
+
     explicit AudioSystem(const AudioSettings& settings = {});
     ~AudioSystem();
     AudioSystem(const AudioSystem&) = delete;

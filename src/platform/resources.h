@@ -41,6 +41,47 @@ struct ResourceLimits {
 class Resources {
 public:
     using TemplateFactory = std::function<GameObject*(Transform* parent)>;
+    class PendingLoad;
+
+    // A load running on a thread of its own (LoadAsync). Used on the game's thread only.
+    // Dropping it, or Cancel, cancels the load: a loader that checks LoadCancelled()
+    // stops at its next check, and nothing is cached.
+    template <class T>
+    class AsyncLoad {
+    public:
+        AsyncLoad() = default;
+        AsyncLoad(AsyncLoad&& other) noexcept = default;
+        AsyncLoad& operator=(AsyncLoad&& other) noexcept {
+            if (this != &other) {
+                Cancel();
+                pending_ = std::move(other.pending_);
+                asset_ = std::move(other.asset_);
+            }
+            return *this;
+        }
+        AsyncLoad(const AsyncLoad&) = delete;
+        AsyncLoad& operator=(const AsyncLoad&) = delete;
+        ~AsyncLoad() { Cancel(); }
+
+        // Whether the load has ended; the call that first sees the end caches the asset
+        // (or logs the failure, as Load would).
+        bool done() {
+            if (pending_ && FinishLoad(*pending_, asset_)) pending_.reset();
+            return !pending_;
+        }
+        // The asset once done; null before, and for a load that failed or was cancelled.
+        std::shared_ptr<T> asset() const { return pending_ ? nullptr : std::static_pointer_cast<T>(asset_); }
+        // Ends the load at once (its thread stops at the loader's next check).
+        void Cancel() {
+            if (pending_) CancelLoad(*pending_);
+            pending_.reset();
+        }
+
+    private:
+        friend class Resources;
+        std::shared_ptr<PendingLoad> pending_;
+        std::shared_ptr<void> asset_;
+    };
 
     // Roots searched in order; the first holding the file wins (hand-made art before
     // generated art).
@@ -61,6 +102,25 @@ public:
         return std::static_pointer_cast<T>(LoadErased(typeid(T), path));
     }
 
+    // What Load does, on a worker thread, for assets that take long to decode: the game
+    // goes on and polls done() once a frame. An asset already cached, a missing file or
+    // a kind without a loader is done at once (the last two logged as by Load). The
+    // loader runs with the limits in force now.
+    template <class T>
+    static AsyncLoad<T> LoadAsync(std::string_view path) {
+        AsyncLoad<T> load;
+        load.pending_ = StartLoadErased(typeid(T), path, load.asset_);
+        return load;
+    }
+    // For loaders: whether the load running on this thread has been cancelled, so that a
+    // long decode can give up (its result is thrown away). Always false in Load.
+    static bool LoadCancelled();
+    // Cancels every load of the kind still running and waits for their threads.
+    template <class T>
+    static void CancelLoads() {
+        CancelLoadsErased(typeid(T));
+    }
+
     // The file an asset path resolves to for a kind, or empty if none exists.
     template <class T>
     static std::filesystem::path Resolve(std::string_view path) {
@@ -79,7 +139,8 @@ public:
     static GameObject* Instantiate(std::string_view path, Transform* parent = nullptr);
 
     // Forgets cached assets (they stay alive while someone holds them) and, with
-    // everything=true, the loaders and templates too, and puts the limits back.
+    // everything=true, cancels the loads still running and forgets the loaders and
+    // templates too, and puts the limits back. Loads that end later cache nothing.
     static void Clear(bool everything = false);
 
 private:
@@ -87,6 +148,12 @@ private:
     static void RegisterLoaderErased(std::type_index type, std::vector<std::string> extensions, ErasedLoader loader);
     static std::shared_ptr<void> LoadErased(std::type_index type, std::string_view path);
     static std::filesystem::path ResolveErased(std::type_index type, std::string_view path);
+    // Null (and *asset set) when the load is done at once.
+    static std::shared_ptr<PendingLoad> StartLoadErased(std::type_index type, std::string_view path,
+                                                        std::shared_ptr<void>& asset);
+    static bool FinishLoad(PendingLoad& load, std::shared_ptr<void>& asset);
+    static void CancelLoad(PendingLoad& load);
+    static void CancelLoadsErased(std::type_index type);
 };
 
 }  // namespace Engine

@@ -43,6 +43,16 @@ std::optional<PixelSize> PngSize(std::span<const std::uint8_t> header) {
     return PixelSize{be32(16), be32(20)};
 }
 
+// The pixels of a PNG file; runs on a decoding thread or on the first draw.
+Texture::Decoded DecodePng(const std::filesystem::path& file) {
+    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    SDL_Surface* surface = rw != nullptr ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw != nullptr) SDL_RWclose(rw);
+    if (surface == nullptr)
+        return {nullptr, fmt::format("Cannot read the picture {}: {}", file.string(), IMG_GetError())};
+    return {surface, {}};
+}
+
 }  // namespace
 
 Sprite::Sprite(std::shared_ptr<Texture> texture, std::string name)
@@ -62,26 +72,24 @@ void Sprite::RegisterLoader() {
         // content is decoded, whatever SDL_image could otherwise detect.
         std::uint8_t header[kPngHeaderBytes] = {};
         const std::size_t got = SDL_RWread(rw, header, 1, sizeof header);
+        SDL_RWclose(rw);
         const std::optional<PixelSize> size = PngSize(std::span(header, got));
         const auto limit = static_cast<std::uint32_t>(Resources::limits().maxPictureSide);
         if (!size) {
-            SDL_RWclose(rw);
             Resources::Refuse(file, "not a PNG picture");
             return nullptr;
         }
         if (size->width > limit || size->height > limit) {
-            SDL_RWclose(rw);
             Resources::Refuse(file, fmt::format("{} x {} pixels, above the limit of {} on either side", size->width,
                                                 size->height, limit));
             return nullptr;
         }
-        SDL_Surface* surface = SDL_RWseek(rw, 0, RW_SEEK_SET) == 0 ? IMG_LoadPNG_RW(rw) : nullptr;
-        SDL_RWclose(rw);
-        if (surface == nullptr) {
-            Log::Warning("Cannot read the picture {}: {}", file.string(), IMG_GetError());
-            return nullptr;
-        }
-        auto texture = std::make_shared<Texture>(surface, file.stem().string());
+        // Here, on the game's thread: SDL_image starts its PNG support on first use,
+        // which is not safe from several decoding threads at once.
+        IMG_Init(IMG_INIT_PNG);
+        auto texture = std::make_shared<Texture>(
+            static_cast<int>(size->width), static_cast<int>(size->height), [file] { return DecodePng(file); },
+            file.stem().string());
         auto sprite = std::make_shared<Sprite>(texture, file.stem().string());
         std::filesystem::path borderFile = file;
         borderFile.replace_extension(".border");

@@ -36,7 +36,9 @@ public:
     // Registers the ".png" loader with Resources. A "NAME.border" text file beside a
     // picture gives its slicing borders in pixels: "left bottom right top". Files that
     // are not PNG, or whose header states a side above Resources::limits(), are refused
-    // undecoded.
+    // undecoded. A load reads only the header: the sprite has its size at once and its
+    // pixels are decoded ahead on worker threads, or on first draw at the latest (a
+    // file that cannot be decoded draws nothing and is logged then, once).
     static void RegisterLoader();
 
 private:

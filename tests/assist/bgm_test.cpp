@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -8,7 +16,10 @@
 #include "assist/bgm_manager.h"
 #include "assist/bgm_player.h"
 #include "core/save_manager.h"
+#include "platform/audio_clip.h"
+#include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/time.h"
 #include "platform/transform.h"
 #include "scene/game_scene.h"
 #include "sound_fixture.h"
@@ -20,12 +31,62 @@ using Kestrun::MainScene::BGMPlayer;
 
 namespace {
 
+// Replaces the clip loader with one that holds each decode until the test lets it go
+// (or the load is cancelled), as a slow decode would. Shared with the loader's thread.
+struct HeldMusic {
+    std::atomic<bool> released{false};
+    std::atomic<bool> entered{false};
+    std::atomic<bool> cancelled{false};  // a held decode ended because of a cancel
+
+    static std::shared_ptr<HeldMusic> Install() {
+        auto held = std::make_shared<HeldMusic>();
+        Engine::Resources::RegisterLoader<Engine::AudioClip>({".wav"}, [held](const std::filesystem::path& file) {
+            held->entered = true;
+            // The bound only keeps a broken test from hanging.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!held->released && !Engine::Resources::LoadCancelled() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (Engine::Resources::LoadCancelled()) held->cancelled = true;
+            return Engine::AudioClip::Load(file);
+        });
+        return held;
+    }
+    void WaitUntilEntered() const {
+        for (int i = 0; i < 10000 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
 class BGMTest : public sound_test::SoundFixture {
 protected:
     BGMManager* music = GameObject::Create("BGMManager")->AddComponent<BGMManager>();
-    std::string a = Clip("musicA", 4.0);
-    std::string b = Clip("musicB", 4.0);
-    std::string c = Clip("musicC", 4.0);
+    // Played before, so they start at once.
+    std::string a = Known(Clip("musicA", 4.0));
+    std::string b = Known(Clip("musicB", 4.0));
+    std::string c = Known(Clip("musicC", 4.0));
+
+    static std::string Known(std::string path) {
+        AudioSourceSetting::GetAudioClip(path);
+        return path;
+    }
+    // The live music source of the clip, if any.
+    std::shared_ptr<AudioSourceSetting> Playing(const std::string& clip) {
+        for (const auto& setting : Music()) {
+            if (setting->GetClipPath() == clip && !setting->GetIsStop()) return setting;
+        }
+        return nullptr;
+    }
+    // Steps frames, giving a decode in the background time to end, until the clip's music
+    // is live; then calls each after every step (a bound keeps a broken test from hanging).
+    std::shared_ptr<AudioSourceSetting> StepUntilPlaying(const std::string& clip, const std::function<void()>& each) {
+        for (int i = 0; i < 10000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            host.Step();
+            each();
+            if (auto setting = Playing(clip)) return setting;
+        }
+        return nullptr;
+    }
 
     // The live music sources, in clip path and id order.
     std::vector<std::shared_ptr<AudioSourceSetting>> Music() {
@@ -227,6 +288,104 @@ TEST_F(BGMTest, PlayersEnabledBeforeTheManagerWaitForTheNextChange) {
     EXPECT_FALSE(extra);
 }
 
+TEST_F(BGMTest, NewMusicStartsWhenDecodedAsFarIntoTheClipAsItIsLate) {
+    const struct {
+        const char* what;
+        bool first;       // the first music of the run, or one after a fade-out of a
+        float startTime;  // in a clip of 4 s
+        int heldFrames;   // frames its decode is held after the request
+        float minLate;    // seconds it is late at least
+    } cases[] = {
+        {"the first music", true, 1.25f, 20, 20.0f / 60.0f},
+        {"the first music, late past the clip's end: the loop wraps", true, 3.9f, 30, 0.5f},
+        {"after a fade-out, decoded late", false, 0.5f, 45, 15.0f / 60.0f},
+        {"after a fade-out, released before it ends", false, 0.5f, 10, 0.0f},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::shared_ptr<AudioSourceSetting> old;
+        if (!c.first) {
+            music->PlayBGM(a, 0, 1.0f);
+            host.Step(40);
+            old = Only();
+        }
+        auto held = HeldMusic::Install();
+        const std::string fresh = Clip("fresh" + std::to_string(n++), 4.0);
+        music->PlayBGM(fresh, c.startTime, 0.6f);
+        // When the music is due: at once, or once the old music has faded out.
+        double due = c.first ? Engine::Time::unscaledTime() : -1.0;
+        const auto noteDue = [&] {
+            if (due < 0.0 && old->GetIsStop()) due = Engine::Time::unscaledTime();
+        };
+        for (int k = 0; k < c.heldFrames; ++k) {
+            host.Step();
+            noteDue();
+            ASSERT_EQ(Playing(fresh), nullptr) << k;
+        }
+        held->released = true;
+        const auto started = StepUntilPlaying(fresh, noteDue);
+        ASSERT_NE(started, nullptr);
+        ASSERT_GE(due, 0.0);
+        const auto late = static_cast<float>(Engine::Time::unscaledTime() - due);
+        EXPECT_GE(late, c.minLate - 1e-4f);
+        EXPECT_NEAR(started->GetTime(), std::fmod(c.startTime + late, 4.0f), 1e-4f);
+        EXPECT_TRUE(SourceOf(started)->isPlaying());
+        EXPECT_TRUE(SourceOf(started)->loop());
+        EXPECT_TRUE(music->isInit);
+        EXPECT_FLOAT_EQ(Volume(started), 0.0f);  // and it fades in from there
+        host.Step(30);
+        EXPECT_FLOAT_EQ(Volume(started), 0.6f);
+        EXPECT_EQ(Only(), started);
+
+        // Back to silence with a clean manager for the next case.
+        sound->StopAll();
+        Engine::DestroyImmediate(music->gameObject());
+        music = GameObject::Create("BGMManager")->AddComponent<BGMManager>();
+    }
+}
+
+TEST_F(BGMTest, MusicDecodingWhenTheGameEndsIsCancelled) {
+    const struct {
+        const char* what;
+        std::function<void()> end;
+    } ways[] = {
+        {"the manager is destroyed", [this] { Engine::DestroyImmediate(music->gameObject()); }},
+        {"the audio system goes", [this] { audio.reset(); }},
+        {"another music is asked for", [this] { music->PlayBGM(a, 0); }},
+    };
+    int n = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        if (BGMManager::instance == nullptr) music = GameObject::Create("BGMManager")->AddComponent<BGMManager>();
+        auto held = HeldMusic::Install();
+        music->PlayBGM(Clip("held" + std::to_string(n++), 4.0), 0);
+        held->WaitUntilEntered();
+        host.Step(3);
+        way.end();
+        EXPECT_TRUE(held->cancelled);
+    }
+}
+
+TEST_F(BGMTest, MusicThatCannotBeLoadedIsLoggedOnce) {
+    std::filesystem::create_directories(host.dataDir() / "Sounds" / "Test");
+    std::ofstream(host.dataDir() / "Sounds" / "Test" / "broken.wav") << "RIFF and nothing else";
+    for (const std::string path : {"Sounds/Test/missing", "Sounds/Test/broken"}) {
+        SCOPED_TRACE(path);
+        Engine::LogCapture capture;
+        music->PlayBGM(path, 0);
+        ASSERT_NE(StepUntilPlaying(path, [] {}), nullptr);  // a source without a clip: silent
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error, path), 1);
+        music->PlayBGM(a, 0);
+        host.Step(40);
+        music->PlayBGM(path, 0);  // known by now not to load: nothing new is logged
+        host.Step(40);
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Error, ""), 1);
+        music->PlayBGM(a, 0);
+        host.Step(40);
+    }
+}
+
 // The real game scene with its sound part: managers, pool and the main music.
 class SoundBuilderTest : public ::testing::Test {
 protected:
@@ -256,7 +415,12 @@ TEST_F(SoundBuilderTest, TheGameSceneFadesItsMusicIn) {
     ASSERT_NE(BGMManager::instance, nullptr);
     ASSERT_NE(Brannoc::Assist::ResourceObjectPooler::instance, nullptr);
     host.Find("World/GameSceneBGM");
+    // The music decodes in the background and fades in from when it starts.
     const auto& set = sound->audioGroup["BGM"];
+    for (int i = 0; i < 10000 && set.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        host.Step();
+    }
     ASSERT_EQ(set.size(), 1u);
     const auto main = *set.begin();
     EXPECT_EQ(main->GetClipPath(), "Sounds/BGM/Main");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -139,7 +140,8 @@ std::vector<std::uint8_t> Concat(std::initializer_list<std::vector<std::uint8_t>
     return all;
 }
 
-float RampValue(int frame) { return static_cast<float>(frame) / 4096.0f; }
+// Steps of 1/4096, exact in 16-bit PCM and in floats; they wrap every 4096 frames.
+float RampValue(int frame) { return static_cast<float>(frame % 4096) / 4096.0f; }
 
 // Sample channel (0 left, 1 right) of frame in an interleaved stereo buffer.
 float At(const std::vector<float>& samples, int frame, int channel) {
@@ -249,13 +251,101 @@ TEST_F(AudioClipTest, WavClipsTakeTheirLengthFromTheFileAndDecodeToTheMixFormat)
     }
 }
 
-TEST_F(AudioClipTest, ClipsAtTheMixRateKeepEverySampleInOrder) {
-    auto clip = Ramp("ramp", 300);
-    ASSERT_TRUE(clip);
-    for (int i = 0; i < 300; ++i) {
-        ASSERT_EQ(At(clip->samples(), i, 0), RampValue(i)) << i;
-        ASSERT_EQ(At(clip->samples(), i, 1), -RampValue(i)) << i;
+// Polls a background load as the game would; false if it never ends (a bound against a
+// broken load hanging the suite, not a speed check).
+bool Finishes(Resources::AsyncLoad<AudioClip>& load) {
+    for (int i = 0; i < 10000; ++i) {
+        if (load.done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    return false;
+}
+
+TEST_F(AudioClipTest, ClipsAtTheMixRateKeepEverySampleInOrder) {
+    // Long ones are converted piece by piece (a quarter of a second each).
+    for (const int frames : {300, 30001}) {
+        for (const bool background : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << frames << " frames" << (background ? " in the background" : ""));
+            Ramp("ramp", frames);
+            Resources::Clear();
+            std::shared_ptr<AudioClip> clip;
+            if (background) {
+                auto load = Resources::LoadAsync<AudioClip>("Sounds/ramp");
+                ASSERT_TRUE(Finishes(load));
+                clip = load.asset();
+            } else {
+                clip = Resources::Load<AudioClip>("Sounds/ramp");
+            }
+            ASSERT_TRUE(clip);
+            ASSERT_EQ(clip->frameCount(), frames);
+            for (int i = 0; i < frames; ++i) {
+                ASSERT_EQ(At(clip->samples(), i, 0), RampValue(i)) << i;
+                ASSERT_EQ(At(clip->samples(), i, 1), -RampValue(i)) << i;
+            }
+        }
+    }
+}
+
+// Replaces the clip loader with one that waits, as a long decode would be under way,
+// until the load is cancelled (or a bound against a broken test hanging), then decodes
+// as usual. The state is shared with the loader's thread.
+struct HeldClips {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> cancelled{false};  // the wait ended because of a cancel
+    std::atomic<bool> decodedNothing{false};
+
+    static std::shared_ptr<HeldClips> Install() {
+        auto held = std::make_shared<HeldClips>();
+        Resources::RegisterLoader<AudioClip>({".wav", ".ogg"}, [held](const std::filesystem::path& file) {
+            held->entered = true;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!Resources::LoadCancelled() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            held->cancelled = Resources::LoadCancelled();
+            auto clip = AudioClip::Load(file);
+            held->decodedNothing = clip == nullptr;
+            return clip;
+        });
+        return held;
+    }
+    void WaitUntilEntered() const {
+        for (int i = 0; i < 10000 && !entered; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
+TEST_F(AudioClipTest, ACancelledDecodeStopsAndLogsNothing) {
+    const struct {
+        const char* what;
+        int rate;
+    } cases[] = {{"at the mix rate", kRate}, {"resampled", 22050}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteWav(host.dataDir() / "Sounds" / "long.wav", c.rate, 2,
+                 std::vector<std::int16_t>(static_cast<std::size_t>(c.rate) * 2 * 3, Pcm(0.25f)));
+        Resources::Clear();
+        auto held = HeldClips::Install();
+        LogCapture capture;
+        auto load = Resources::LoadAsync<AudioClip>("Sounds/long");
+        held->WaitUntilEntered();
+        load.Cancel();
+        EXPECT_TRUE(held->cancelled);
+        EXPECT_TRUE(held->decodedNothing);
+        EXPECT_EQ(load.asset(), nullptr);
+        EXPECT_TRUE(capture.lines().empty());
+    }
+}
+
+TEST_F(AudioClipTest, TheAudioSystemsEndCancelsTheClipLoadsStillRunning) {
+    Tone("theme", 1.0);
+    Resources::Clear();
+    auto held = HeldClips::Install();
+    auto load = Resources::LoadAsync<AudioClip>("Sounds/theme");
+    held->WaitUntilEntered();
+    audio.reset();
+    EXPECT_TRUE(held->cancelled);
+    EXPECT_TRUE(load.done());
+    EXPECT_EQ(load.asset(), nullptr);
 }
 
 TEST_F(AudioClipTest, MissingOrBrokenFilesReturnNullAndLogOneError) {

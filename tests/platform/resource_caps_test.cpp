@@ -75,11 +75,10 @@ Bytes Png(std::uint32_t width, std::uint32_t height, bool headerOnly = false) {
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
     PutPngChunk(png, "IHDR", ihdr);
     if (headerOnly) return png;
-    Bytes raw;
-    for (std::uint32_t y = 0; y < height; ++y) {
-        raw.push_back(0);  // no row filter
-        raw.insert(raw.end(), static_cast<std::size_t>(width) * 4, 0xFF);
-    }
+    // Each row: no filter, then the pixels.
+    const std::size_t row = static_cast<std::size_t>(width) * 4 + 1;
+    Bytes raw(row * height, 0xFF);
+    for (std::size_t at = 0; at < raw.size(); at += row) raw[at] = 0;
     PutPngChunk(png, "IDAT", Zlib(raw));
     PutPngChunk(png, "IEND", {});
     return png;
@@ -102,7 +101,9 @@ protected:
     }
 };
 
-// Loads that fail log exactly one error; refusals say so, decode failures do not.
+// Refusals come at load, from the header, with one error that says so. A picture whose
+// header passes loads with that size; a decode that then fails logs one error on first
+// use, not a refusal.
 enum class Outcome { Loads, Refused, FailsToDecode };
 
 struct PictureCase {
@@ -138,12 +139,12 @@ TEST_F(ResourceLimitsTest, PicturesAboveTheSideLimitAreRefusedFromTheirHeader) {
         Write(name + ".png", c.bytes);
         LogCapture capture;
         const auto sprite = Resources::Load<Sprite>(name);
-        const int errors = capture.Count(LogLevel::Error, "");
         switch (c.outcome) {
             case Outcome::Loads:
                 ASSERT_TRUE(sprite);
                 EXPECT_EQ(sprite->texture()->width(), static_cast<int>(c.width));
                 EXPECT_EQ(sprite->texture()->height(), static_cast<int>(c.height));
+                EXPECT_NE(sprite->texture()->surface(), nullptr);  // pixels of the stated size
                 EXPECT_TRUE(capture.lines().empty());
                 break;
             case Outcome::Refused:
@@ -154,8 +155,11 @@ TEST_F(ResourceLimitsTest, PicturesAboveTheSideLimitAreRefusedFromTheirHeader) {
                 EXPECT_EQ(capture.Count(LogLevel::Error, name + ".png"), 1);
                 break;
             case Outcome::FailsToDecode:
-                EXPECT_EQ(sprite, nullptr);
-                EXPECT_EQ(errors, 1);
+                ASSERT_TRUE(sprite);
+                EXPECT_TRUE(capture.lines().empty());
+                for (int use = 0; use < 2; ++use) EXPECT_EQ(sprite->texture()->surface(), nullptr);
+                ASSERT_EQ(capture.lines().size(), 1u);
+                EXPECT_EQ(capture.Count(LogLevel::Error, name + ".png"), 1);
                 EXPECT_FALSE(capture.Contains("Refused"));
                 break;
         }
