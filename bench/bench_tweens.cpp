@@ -58,7 +58,7 @@ void BM_FloatTweens(benchmark::State& state) {
             .SetLoops(-1, LoopType::Yoyo);
     }
     runtime.RunFrames(120);
-    if (runtime.tweens().activeCount() != tweens) state.SkipWithError("tweens ended early");
+    if (TweenManager::Current().activeCount() != tweens) state.SkipWithError("tweens ended early");
     const std::uint64_t before = BenchAlloc::Count();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) runtime.Frame();

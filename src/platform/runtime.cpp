@@ -9,14 +9,12 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/transform.h"
-#include "platform/tween_manager.h"
 
 namespace Engine {
 
 Runtime::Runtime(std::unique_ptr<Clock> clock)
     : clock_(std::move(clock)),
       mainThread_(std::make_shared<MainThreadQueue>()),
-      tweens_(std::make_unique<TweenManager>()),
       activeScene_(std::make_unique<Scene>("Untitled")),
       keptScene_(std::make_unique<Scene>("DontDestroyOnLoad")) {
     assert(instance_ == nullptr && "only one Runtime may exist at a time");
@@ -39,7 +37,6 @@ Runtime::~Runtime() {
         for (GameObject* r : roots) DestroyNow(r);
     }
     graveyard_.clear();
-    tweens_.reset();
     instance_ = nullptr;
 }
 
@@ -86,7 +83,7 @@ void Runtime::Frame() {
     RunStarts();
     ForEachLive([](Component* c) { c->Update(); });
     routines_.ResumeDue();
-    tweens_->Update(Time::deltaTime_, Time::unscaledDeltaTime_);
+    RunHooks(FramePhase::Tweens);
     RunHooks(FramePhase::Animation);
     ForEachLive([](Component* c) { c->LateUpdate(); });
     RunHooks(FramePhase::Draw);

@@ -18,19 +18,19 @@ namespace Engine {
 class Component;
 class GameObject;
 class Scene;
-class TweenManager;
 
 // Points in the frame where the presentation and platform layers hook in.
 enum class FramePhase {
     Input,      // after the main-thread queue is drained, before fixed steps
     FixedStep,  // after each round of FixedUpdate (physics bodies)
+    Tweens,     // after routines: the tween manager
     Animation,  // after tweens: animators and particles
     Draw,       // after LateUpdate
     SceneLoad,  // before a scene load replaces the active scene
 };
 
-// The engine's heart: owns the scenes, the component registry, the routines, the tweens
-// and the clock, and runs frames in this order: main-thread jobs and input; FixedUpdate
+// The engine's heart: owns the scenes, the component registry, the routines and the
+// clock, and runs frames in this order: main-thread jobs and input; FixedUpdate
 // for each fixed step due; Start for new components, then Update; routines; tweens;
 // animation hooks; LateUpdate; drawing; the end-of-frame destroy queue; a pending scene load.
 // Exactly one runtime exists at a time.
@@ -48,7 +48,6 @@ public:
 
     Clock& clock() { return *clock_; }
     RoutineScheduler& routines() { return routines_; }
-    TweenManager& tweens() { return *tweens_; }
     // Shared so that worker threads can post even while the runtime shuts down.
     const std::shared_ptr<MainThreadQueue>& mainThread() const { return mainThread_; }
 
@@ -114,7 +113,6 @@ private:
     std::unique_ptr<Clock> clock_;
     std::shared_ptr<MainThreadQueue> mainThread_;
     RoutineScheduler routines_;
-    std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> keptScene_;
     std::map<std::string, std::function<void()>, std::less<>> sceneBuilders_;

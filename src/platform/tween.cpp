@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/runtime.h"
 #include "platform/tween_manager.h"
 
 namespace Engine {
@@ -10,10 +9,7 @@ namespace Engine {
 namespace {
 
 // Handles may outlive the runtime (a member of a component being torn down): then they do nothing.
-TweenManager* Manager() {
-    Runtime* runtime = Runtime::instance();
-    return runtime != nullptr ? &runtime->tweens() : nullptr;
-}
+TweenManager* Manager() { return TweenManager::IfAny(); }
 
 }  // namespace
 

@@ -3,15 +3,49 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
 
 #include "platform/color_target.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/rect_transform.h"
+#include "platform/runtime.h"
 #include "platform/time.h"
 #include "platform/transform.h"
 
 namespace Engine {
+
+namespace {
+
+// The manager of the running runtime; cleared when the runtime drops the hook that owns it.
+TweenManager* current = nullptr;
+Runtime* currentOwner = nullptr;
+
+}  // namespace
+
+TweenManager& TweenManager::Current() {
+    Runtime* runtime = Runtime::instance();
+    assert(runtime != nullptr && "tweens need a running Runtime");
+    if (current == nullptr || currentOwner != runtime) {
+        struct Owned {
+            TweenManager manager;
+            ~Owned() {
+                if (current == &manager) {
+                    current = nullptr;
+                    currentOwner = nullptr;
+                }
+            }
+        };
+        auto owned = std::make_shared<Owned>();
+        current = &owned->manager;
+        currentOwner = runtime;
+        runtime->AddHook(FramePhase::Tweens,
+                         [owned] { owned->manager.Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    }
+    return *current;
+}
+
+TweenManager* TweenManager::IfAny() { return Runtime::instance() != nullptr ? current : nullptr; }
 
 namespace {
 

@@ -65,6 +65,12 @@ struct ShakeSettings {
 // functions of tweens.h; these are their building blocks.
 class TweenManager {
 public:
+    // The running runtime's manager, made and hooked into its tween phase on first use
+    // (it goes with the runtime's hooks). Needs a running Runtime.
+    static TweenManager& Current();
+    // The same without making one: null when no runtime runs or no tween was made in it.
+    static TweenManager* IfAny();
+
     TweenManager();
     ~TweenManager();
     TweenManager(const TweenManager&) = delete;

@@ -1,9 +1,6 @@
 #include "platform/tweens.h"
 
-#include <cassert>
-
 #include "platform/rect_transform.h"
-#include "platform/runtime.h"
 #include "platform/transform.h"
 #include "platform/tween_manager.h"
 
@@ -11,10 +8,7 @@ namespace Engine {
 
 namespace {
 
-TweenManager& Manager() {
-    assert(Runtime::instance() != nullptr && "tweens need a running Runtime");
-    return Runtime::instance()->tweens();
-}
+TweenManager& Manager() { return TweenManager::Current(); }
 
 TweenValue Value(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
 TweenValue Value(Vector3 v) { return {v.x, v.y, v.z, 0.0f}; }

@@ -51,7 +51,7 @@ protected:
         t->set_localPosition(localPosition);
         return t;
     }
-    TweenManager& manager() { return runtime.tweens(); }
+    TweenManager& manager() { return TweenManager::Current(); }
 };
 
 constexpr int kNever = -1;
