@@ -6,12 +6,12 @@
 #include <memory>
 
 #include "alloc_counter.h"
-#include "platform/clock.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/runtime.h"
+#include "engine/objects/transform.h"
+#include "engine/time/clock.h"
+#include "engine/time/time.h"
 
 using namespace Engine;
 

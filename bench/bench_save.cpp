@@ -24,10 +24,10 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "core/save_file.h"
-#include "core/save_json.h"
-#include "core/save_manager.h"
-#include "core/save_settings.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_json.h"
+#include "core/saves/save_manager.h"
+#include "core/saves/save_settings.h"
 #include "platform/application.h"
 #include "platform/pbkdf2.h"
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "platform/clock.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
-#include "platform/transform.h"
-#include "platform/tween_manager.h"
-#include "platform/tweens.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/runtime.h"
+#include "engine/objects/transform.h"
+#include "engine/time/clock.h"
+#include "engine/tweens/tween_manager.h"
+#include "engine/tweens/tweens.h"
 
 using namespace Engine;
 

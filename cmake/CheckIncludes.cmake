@@ -27,7 +27,7 @@ foreach(rule IN LISTS rules)
     file(STRINGS "${path}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     file(RELATIVE_PATH shown "${SOURCE_ROOT}/.." "${path}")
     foreach(line IN LISTS includes)
-      if(line MATCHES "#[ \t]*include[ \t]*\"([a-z_]+)/")
+      if(line MATCHES "#[ \t]*include[ \t]*\"(engine/[a-z_]+|[a-z_]+)/")
         set(included "${CMAKE_MATCH_1}")
         if(NOT included STREQUAL folder AND NOT included IN_LIST allowed
            AND IS_DIRECTORY "${SOURCE_ROOT}/${included}")

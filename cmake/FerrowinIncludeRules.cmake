@@ -4,7 +4,13 @@
 
 # The folders that wrap a library, and the header prefixes only they may include.
 set(FERROWIN_WRAPPED_LIBRARIES
-  "platform=SDL.h,SDL_,SDL2/,openssl/,rapidjson/,spdlog/,fontconfig/,gif_lib.h,unicode/"
+  "base=spdlog/"
+  "platform=SDL.h,openssl/"
+  "engine/drawing=SDL.h,SDL_image.h"
+  "engine/backends=SDL.h,SDL_image.h"
+  "engine/resources=SDL.h,rapidjson/"
+  "engine/text=SDL.h,SDL_ttf.h,fontconfig/,unicode/"
+  "engine/audio=SDL.h,SDL_mixer.h"
   "app=CLI/")
 
 # The ferrowin_* targets that target links: its own links, then what they pass on (their

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/localization.h"
-#include "platform/log.h"
+#include "base/log.h"
+#include "engine/text/localization.h"
 
 namespace {
 

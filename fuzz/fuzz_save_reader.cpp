@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/save_file.h"
-#include "core/save_json.h"
-#include "core/save_settings.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_json.h"
+#include "core/saves/save_settings.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/player_data_class.h"
-#include "core/save_json.h"
-#include "core/save_repair.h"
+#include "core/saves/save_json.h"
+#include "core/saves/save_repair.h"
 #include "rules/forging_chances.h"
 #include "rules/forging_rules.h"
 

@@ -4,5 +4,5 @@
 # regressions/<name>.
 set(FERROWIN_FUZZ_TARGETS save_reader localization_table state_json)
 set(FERROWIN_FUZZ_DEPS_save_reader ferrowin::core)
-set(FERROWIN_FUZZ_DEPS_localization_table ferrowin::platform)
+set(FERROWIN_FUZZ_DEPS_localization_table ferrowin::engine_text)
 set(FERROWIN_FUZZ_DEPS_state_json ferrowin::core ferrowin::rules)

@@ -16,8 +16,8 @@
 
 #include "app/cli_input.h"
 #include "core/player_data_class.h"
-#include "core/save_json.h"
-#include "core/save_repair.h"
+#include "core/saves/save_json.h"
+#include "core/saves/save_repair.h"
 #include "platform/file_io.h"
 #include "rules/forging_chances.h"
 #include "rules/forging_rules.h"

@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "core/save_file.h"
+#include "core/saves/save_file.h"
 #include "platform/file_io.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "app/cli_input.h"
-#include "core/save_file.h"
-#include "core/save_json.h"
-#include "core/save_settings.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_json.h"
+#include "core/saves/save_settings.h"
 #include "platform/folder_lock.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <tuple>
 
 #include "assist/sound_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/objects/game_object.h"
+#include "engine/resources/resources.h"
 #include "platform/application.h"
-#include "platform/audio_clip.h"
-#include "platform/audio_source.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
 
 namespace Brannoc::Assist {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "base/object.h"
+#include "engine/time/routine.h"
 
 namespace Engine {
 class AudioClip;

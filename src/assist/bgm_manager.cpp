@@ -3,10 +3,10 @@
 #include "assist/audio_source_setting.h"
 #include "assist/sound_manager.h"
 #include "assist/wait_for_second_pooler.h"
-#include "platform/audio_clip.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
-#include "platform/time.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/objects/game_object.h"
+#include "engine/resources/resources.h"
+#include "engine/time/time.h"
 
 using Brannoc::Assist::AudioSourceSetting;
 using Brannoc::Assist::SoundManager;

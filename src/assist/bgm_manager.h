@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/component.h"
+#include "engine/objects/component.h"
 
 namespace Kestrun::Assist {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "assist/priority_list.h"
-#include "platform/component.h"
+#include "engine/objects/component.h"
 
 namespace Kestrun::MainScene {
 

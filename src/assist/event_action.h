@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/object.h"
+#include "base/object.h"
 
 namespace Brannoc::Assist {
 

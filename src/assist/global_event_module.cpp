@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/log.h"
+#include "base/log.h"
 
 namespace Brannoc::Assist {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/component.h"
+#include "engine/objects/component.h"
 
 namespace Brannoc::Assist {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/transform.h"
+#include "base/log.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
 
 namespace Brannoc::Assist {
 

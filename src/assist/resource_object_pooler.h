@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "base/object.h"
+#include "engine/objects/component.h"
 
 namespace Engine {
 class GameObject;

@@ -4,10 +4,10 @@
 
 #include "assist/resource_object_pooler.h"
 #include "assist/wait_for_second_pooler.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/transform.h"
+#include "base/log.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
 
 namespace Brannoc::Assist {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "assist/audio_source_setting.h"
-#include "platform/component.h"
+#include "engine/objects/component.h"
 
 namespace Engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "platform/routine.h"
+#include "engine/time/routine.h"
 
 namespace Brannoc::Assist {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "base/log.h"
 #include "core/env_var.h"
-#include "platform/log.h"
 
 void PlayerDataClass::AddConstellationPoint(std::string_view constellationId, std::int32_t count) {
     const std::int64_t sum = std::int64_t{GetConstellationPoint(constellationId)} + count;

@@ -4,8 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "core/save_json.h"
-#include "platform/json.h"
+#include "core/saves/save_json.h"
+#include "engine/resources/json.h"
 
 using Engine::JsonValue;
 using Engine::JsonWriter;

@@ -1,7 +1,7 @@
 #include "core/start_sound_setter.h"
 
 #include "assist/sound_manager.h"
-#include "core/save_manager.h"
+#include "core/saves/save_manager.h"
 
 using Brannoc::Assist::SoundManager;
 

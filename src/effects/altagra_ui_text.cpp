@@ -1,7 +1,7 @@
 #include "effects/altagra_ui_text.h"
 
 #include "assist/to_string_with_unit.h"
-#include "core/save_manager.h"
+#include "core/saves/save_manager.h"
 
 void AltagraUIText::Awake() { instance = this; }
 

@@ -4,14 +4,14 @@
 
 #include "assist/resource_object_pooler.h"
 #include "assist/sound_manager.h"
+#include "base/log.h"
+#include "base/random.h"
 #include "effects/effect_canvas.h"
 #include "effects/gold_effect.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/transform.h"
-#include "platform/tweens.h"
+#include "engine/drawing/image.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/tweens/tweens.h"
 
 using namespace Engine;
 using Brannoc::Assist::ResourceObjectPooler;

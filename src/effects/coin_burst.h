@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "base/object.h"
+#include "engine/time/routine.h"
 
 namespace Engine {
 class Sprite;

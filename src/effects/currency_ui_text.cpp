@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "assist/to_string_with_unit.h"
+#include "base/log.h"
 #include "effects/coin_burst.h"
-#include "platform/animator.h"
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/text.h"
-#include "platform/transform.h"
+#include "engine/drawing/image.h"
+#include "engine/motion/animator.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/text/text.h"
 
 using namespace Engine;
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/component.h"
+#include "engine/objects/component.h"
 
 namespace Engine {
 class Animator;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
-#include "platform/rect_transform.h"
-#include "platform/transform.h"
+#include "engine/drawing/camera.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/objects/transform.h"
 
 using namespace Engine;
 

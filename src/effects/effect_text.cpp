@@ -5,11 +5,11 @@
 
 #include "assist/resource_object_pooler.h"
 #include "assist/wait_for_second_pooler.h"
-#include "platform/game_object.h"
-#include "platform/text.h"
-#include "platform/time.h"
-#include "platform/transform.h"
-#include "platform/tweens.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/text/text.h"
+#include "engine/time/time.h"
+#include "engine/tweens/tweens.h"
 
 using namespace Engine;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/math.h"
+#include "base/math.h"
+#include "engine/objects/component.h"
 
 namespace Engine {
 class Text;

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "core/save_manager.h"
+#include "core/saves/save_manager.h"
 #include "effects/coin_burst.h"
-#include "platform/number_format.h"
-#include "platform/transform.h"
+#include "engine/objects/transform.h"
+#include "engine/text/number_format.h"
 
 using namespace Engine;
 

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "assist/resource_object_pooler.h"
+#include "base/log.h"
 #include "effects/effect_canvas.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/transform.h"
-#include "platform/tweens.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/tweens/tweens.h"
 
 using namespace Engine;
 using Brannoc::Assist::ResourceObjectPooler;

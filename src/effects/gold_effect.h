@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "base/object.h"
+#include "engine/objects/component.h"
 
 namespace Engine {
 class Transform;

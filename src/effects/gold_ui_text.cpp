@@ -1,8 +1,8 @@
 #include "effects/gold_ui_text.h"
 
 #include "assist/to_string_with_unit.h"
-#include "core/save_manager.h"
-#include "platform/transform.h"
+#include "core/saves/save_manager.h"
+#include "engine/objects/transform.h"
 
 using namespace Engine;
 

@@ -4,11 +4,11 @@
 #include <functional>
 #include <utility>
 
+#include "base/log.h"
 #include "effects/coin_burst.h"
-#include "platform/animator.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/transform.h"
+#include "engine/motion/animator.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
 
 using namespace Engine;
 

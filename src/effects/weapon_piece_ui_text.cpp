@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/save_manager.h"
-#include "platform/number_format.h"
-#include "platform/transform.h"
+#include "core/saves/save_manager.h"
+#include "engine/objects/transform.h"
+#include "engine/text/number_format.h"
 
 using namespace Engine;
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/runtime.h"
+#include "base/log.h"
+#include "engine/objects/runtime.h"
 
 extern char** environ;
 

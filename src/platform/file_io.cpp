@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.h"
+#include "base/log.h"
 
 namespace Engine {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/log.h"
+#include "engine/objects/runtime.h"
 #include "platform/application.h"
 #include "platform/file_io.h"
-#include "platform/log.h"
-#include "platform/runtime.h"
 #include "platform/secure_random.h"
 
 namespace Engine {

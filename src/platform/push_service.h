@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/task.h"
+#include "engine/time/task.h"
 
 namespace Engine {
 

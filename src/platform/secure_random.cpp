@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/log.h"
+#include "base/log.h"
 
 namespace Engine {
 

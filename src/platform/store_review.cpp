@@ -1,6 +1,6 @@
 #include "platform/store_review.h"
 
-#include "platform/log.h"
+#include "base/log.h"
 
 namespace Engine {
 

@@ -1,10 +1,10 @@
 #include "scene/game_scene.h"
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/graphic.h"
-#include "platform/rect_transform.h"
-#include "platform/runtime.h"
+#include "engine/drawing/camera.h"
+#include "engine/drawing/graphic.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/objects/runtime.h"
 #include "scene/scene_builders.h"
 
 using namespace Engine;

@@ -1,9 +1,9 @@
-#include "core/save_manager.h"
+#include "base/log.h"
+#include "core/saves/save_manager.h"
 #include "effects/gem_ui_text.h"
-#include "forging/sword_durability_manager.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/transform.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "forging/durability/sword_durability_manager.h"
 #include "scene/scene_builders.h"
 
 using namespace Engine;

@@ -5,10 +5,10 @@
 #include "assist/resource_object_pooler.h"
 #include "assist/sound_manager.h"
 #include "core/start_sound_setter.h"
-#include "platform/audio_source.h"
-#include "platform/game_object.h"
-#include "platform/resources.h"
-#include "platform/transform.h"
+#include "engine/audio/audio_source.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
 
 using namespace Engine;
 

@@ -1,8 +1,8 @@
 #include "scene/ui_style.h"
 
-#include "platform/game_object.h"
-#include "platform/localized_text.h"
-#include "platform/text.h"
+#include "engine/objects/game_object.h"
+#include "engine/text/localized_text.h"
+#include "engine/text/text.h"
 
 using namespace Engine;
 

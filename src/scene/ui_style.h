@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/math.h"
+#include "base/math.h"
 
 namespace Engine {
 class GameObject;

@@ -1,7 +1,7 @@
 #include "ui/alert_popup.h"
 
 #include "assist/sound_manager.h"
-#include "platform/localized_text.h"
+#include "engine/text/localized_text.h"
 #include "ui/popup_manager.h"
 #include "ui/standard_popups.h"
 

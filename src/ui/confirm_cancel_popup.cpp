@@ -1,7 +1,7 @@
 #include "ui/confirm_cancel_popup.h"
 
-#include "platform/log.h"
-#include "platform/text.h"
+#include "base/log.h"
+#include "engine/text/text.h"
 #include "ui/popup_manager.h"
 
 void ConfirmCancelPopup::PopupStart() {

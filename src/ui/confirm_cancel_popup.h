@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/object.h"
+#include "base/object.h"
 #include "ui/confirm_cancel_popup_args_struct.h"
 #include "ui/popup_object_parent.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/log.h"
-#include "platform/text.h"
+#include "base/log.h"
+#include "engine/text/text.h"
 #include "ui/popup_manager.h"
 
 void ConfirmPopup::PopupStart() {

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/button.h"
-#include "platform/event_trigger.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "base/log.h"
+#include "engine/objects/game_object.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/event_trigger.h"
 
 namespace Brannoc::Reflection::UI {
 namespace {

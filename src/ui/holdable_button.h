@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/component.h"
-#include "platform/object.h"
-#include "platform/routine.h"
+#include "base/object.h"
+#include "engine/objects/component.h"
+#include "engine/time/routine.h"
 
 namespace Engine {
 class Button;

@@ -1,8 +1,8 @@
 #include "ui/managed_buttons_script.h"
 
-#include "platform/game_object.h"
-#include "platform/image.h"
-#include "platform/log.h"
+#include "base/log.h"
+#include "engine/drawing/image.h"
+#include "engine/objects/game_object.h"
 #include "ui/managing_buttons_script.h"
 
 void ManagedButtonsScript::UpdateStatus() {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "base/object.h"
+#include "engine/objects/component.h"
 
 namespace Engine {
 class Sprite;

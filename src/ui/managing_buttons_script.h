@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "base/object.h"
+#include "engine/objects/component.h"
 
 class ManagedButtonsScript;
 

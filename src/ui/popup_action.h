@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/object.h"
+#include "base/object.h"
 
 // A parameterless callback of the dialogs, with an optional owner: the object whose method
 // it calls. The popup manager tests the owner before it runs a pause callback or the back

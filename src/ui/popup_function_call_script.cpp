@@ -1,7 +1,7 @@
 #include "ui/popup_function_call_script.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "base/log.h"
+#include "engine/objects/game_object.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/object.h"
+#include "base/object.h"
 #include "ui/popup_object_parent.h"
 
 namespace Engine {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/log.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/tweens/tweens.h"
+#include "engine/widgets/input.h"
 #include "platform/application.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/log.h"
-#include "platform/transform.h"
-#include "platform/tweens.h"
 #include "ui/popup_object_parent.h"
 #include "ui/standard_popups.h"
 

@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object.h"
+#include "base/object.h"
+#include "engine/objects/component.h"
 #include "ui/popup_action.h"
 
 namespace Engine {

@@ -2,7 +2,7 @@
 
 #include <any>
 
-#include "platform/component.h"
+#include "engine/objects/component.h"
 #include "ui/popup_action.h"
 
 // Base of every dialog component in a popup slot. The popup manager calls PopupStart right

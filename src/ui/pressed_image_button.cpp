@@ -1,7 +1,7 @@
 #include "ui/pressed_image_button.h"
 
-#include "platform/event_trigger.h"
-#include "platform/image.h"
+#include "engine/drawing/image.h"
+#include "engine/widgets/event_trigger.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/component.h"
+#include "engine/objects/component.h"
 
 namespace Engine {
 class EventTrigger;

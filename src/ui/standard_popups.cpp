@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string_view>
 
-#include "platform/localized_text.h"
-#include "platform/log.h"
-#include "platform/rect_transform.h"
+#include "base/log.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/text/localized_text.h"
 
 namespace {
 

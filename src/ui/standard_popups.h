@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "base/math.h"
 #include "ui/popup_object_parent.h"
 
 namespace Engine {

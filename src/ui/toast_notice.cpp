@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/graphic.h"
-#include "platform/log.h"
-#include "platform/text.h"
-#include "platform/time.h"
+#include "base/log.h"
+#include "engine/drawing/graphic.h"
+#include "engine/objects/game_object.h"
+#include "engine/text/text.h"
+#include "engine/time/time.h"
 
 using namespace Engine;
 

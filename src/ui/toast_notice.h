@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/component.h"
+#include "engine/objects/component.h"
 
 namespace Engine {
 class GameObject;

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "core/player_data_class.h"
-#include "core/save_file.h"
-#include "core/save_json.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_json.h"
 #include "platform/folder_lock.h"
 #include "support/temp_folder.h"
 

@@ -15,12 +15,12 @@
 
 #include "assist/bgm_manager.h"
 #include "assist/bgm_player.h"
-#include "core/save_manager.h"
-#include "platform/audio_clip.h"
-#include "platform/log.h"
-#include "platform/runtime.h"
-#include "platform/time.h"
-#include "platform/transform.h"
+#include "base/log.h"
+#include "core/saves/save_manager.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/objects/runtime.h"
+#include "engine/objects/transform.h"
+#include "engine/time/time.h"
 #include "scene/game_scene.h"
 #include "sound_fixture.h"
 

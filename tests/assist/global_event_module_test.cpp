@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "assist/global_event_module_event_names.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "base/log.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
 #include "support/game_host.h"
 
 using Brannoc::Assist::EventAction;

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/resources.h"
-#include "platform/transform.h"
+#include "base/log.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
 #include "support/game_host.h"
 
 using Brannoc::Assist::ResourceObjectPooler;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "assist/play_click_sound.h"
-#include "core/save_manager.h"
+#include "base/log.h"
+#include "core/saves/save_manager.h"
 #include "core/start_sound_setter.h"
-#include "platform/log.h"
-#include "platform/transform.h"
+#include "engine/objects/transform.h"
 #include "sound_fixture.h"
 
 using Brannoc::Assist::SoundManager;

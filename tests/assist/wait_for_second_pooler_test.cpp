@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "engine/objects/component.h"
+#include "engine/objects/game_object.h"
+#include "engine/time/time.h"
 #include "support/game_host.h"
 
 using Brannoc::Assist::WaitForSecondPooler;

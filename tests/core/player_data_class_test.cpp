@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
 #include "core/env_var.h"
-#include "core/save_json.h"
-#include "platform/log.h"
+#include "core/saves/save_json.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "core/save_file.h"
-#include "core/save_manager.h"
-#include "core/save_settings.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_manager.h"
+#include "core/saves/save_settings.h"
 #include "platform/application.h"
 #include "platform/local_date.h"
 #include "save_test_util.h"

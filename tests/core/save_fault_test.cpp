@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "core/save_file.h"
-#include "core/save_manager.h"
-#include "core/save_settings.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_manager.h"
+#include "core/saves/save_settings.h"
+#include "engine/objects/game_object.h"
+#include "engine/text/localization.h"
+#include "engine/text/text.h"
 #include "platform/application.h"
 #include "platform/file_io.h"
-#include "platform/game_object.h"
 #include "platform/local_date.h"
-#include "platform/localization.h"
-#include "platform/text.h"
 #include "save_test_util.h"
 #include "scene/game_scene.h"
 #include "support/game_host.h"

@@ -1,4 +1,4 @@
-#include "core/save_file.h"
+#include "core/saves/save_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <limits>
 #include <string>
 
-#include "core/save_json.h"
-#include "core/save_settings.h"
+#include "base/log.h"
+#include "core/saves/save_json.h"
+#include "core/saves/save_settings.h"
 #include "platform/base64.h"
 #include "platform/file_io.h"
-#include "platform/log.h"
 #include "platform/pbkdf2.h"
 #include "platform/rijndael.h"
 #include "save_test_util.h"

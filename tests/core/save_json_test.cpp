@@ -1,4 +1,4 @@
-#include "core/save_json.h"
+#include "core/saves/save_json.h"
 
 #include <gtest/gtest.h>
 

@@ -25,11 +25,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/save_manager.h"
+#include "base/log.h"
+#include "core/saves/save_manager.h"
 #include "platform/application.h"
 #include "platform/file_io.h"
 #include "platform/folder_lock.h"
-#include "platform/log.h"
 #include "support/temp_folder.h"
 
 extern char** environ;

@@ -1,5 +1,5 @@
 // The save store at start-up, through the real game scene on the stepped clock.
-#include "core/save_manager.h"
+#include "core/saves/save_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +22,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/save_file.h"
-#include "core/save_json.h"
-#include "core/save_settings.h"
-#include "forging/sword_durability_manager.h"
+#include "base/log.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_json.h"
+#include "core/saves/save_settings.h"
+#include "engine/objects/game_object.h"
+#include "forging/durability/sword_durability_manager.h"
 #include "platform/application.h"
 #include "platform/base64.h"
 #include "platform/file_io.h"
-#include "platform/game_object.h"
 #include "platform/local_date.h"
-#include "platform/log.h"
 #include "platform/push_service.h"
 #include "save_test_util.h"
 #include "scene/game_scene.h"

@@ -1,7 +1,7 @@
 // The save writer's thread and the pipeline steps it runs: one save in flight and one
 // waiting, keys made ahead and never handed out twice, and the last written bytes used
 // as the backup only while the file is still the one written.
-#include "core/save_writer.h"
+#include "core/saves/save_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "core/save_file.h"
-#include "core/save_pipeline.h"
-#include "core/save_settings.h"
+#include "base/log.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_pipeline.h"
+#include "core/saves/save_settings.h"
 #include "platform/file_io.h"
-#include "platform/log.h"
 #include "platform/pbkdf2.h"
 #include "save_test_util.h"
 

@@ -8,14 +8,14 @@
 #include "effects/effect_text.h"
 #include "effects/goods_move_effect.h"
 #include "effects_scene.h"
-#include "platform/animation_clip.h"
-#include "platform/animator.h"
-#include "platform/image.h"
-#include "platform/rect_transform.h"
-#include "platform/resources.h"
-#include "platform/sprite.h"
-#include "platform/text.h"
-#include "platform/time.h"
+#include "engine/drawing/image.h"
+#include "engine/drawing/sprite.h"
+#include "engine/motion/animation_clip.h"
+#include "engine/motion/animator.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/resources/resources.h"
+#include "engine/text/text.h"
+#include "engine/time/time.h"
 
 using namespace Engine;
 

@@ -1,4 +1,4 @@
-#include "forging/upgrade_tab_manager.h"
+#include "forging/screen/upgrade_tab_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 #include <set>
 #include <vector>
 
+#include "base/random.h"
 #include "core/env_var.h"
-#include "forge_scene_fixture.h"
 #include "core/game_scene_popup_index.h"
+#include "engine/motion/rigidbody2d.h"
+#include "engine/time/time.h"
+#include "forge_scene_fixture.h"
+#include "forging/durability/restore_weapon_popup.h"
+#include "forging/screen/upgrade_tab_manager.h"
 #include "rules/forging_chances.h"
-#include "forging/restore_weapon_popup.h"
-#include "forging/upgrade_tab_manager.h"
-#include "platform/random.h"
-#include "platform/rigidbody2d.h"
-#include "platform/time.h"
 #include "ui/popup_manager.h"
 
 using namespace forge_scene_test;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "forge_scene_fixture.h"
 #include "core/game_scene_popup_index.h"
-#include "forging/upgrade_tab_manager.h"
-#include "forging/watch_ads_and_get_gem_button.h"
-#include "platform/button.h"
-#include "platform/text.h"
+#include "engine/text/text.h"
+#include "engine/widgets/button.h"
+#include "forge_scene_fixture.h"
+#include "forging/screen/upgrade_tab_manager.h"
+#include "forging/selling/watch_ads_and_get_gem_button.h"
 #include "ui/popup_manager.h"
 
 using namespace forge_scene_test;

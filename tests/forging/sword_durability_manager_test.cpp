@@ -6,7 +6,7 @@
 
 #include "core/player_data_class.h"
 #include "forge_scene_fixture.h"
-#include "forging/sword_durability_manager.h"
+#include "forging/durability/sword_durability_manager.h"
 
 using namespace forge_scene_test;
 

@@ -4,16 +4,16 @@
 #include <vector>
 
 #include "assist/sound_manager.h"
-#include "forge_scene_fixture.h"
 #include "core/game_scene_popup_index.h"
-#include "forging/auto_upgrade_button.h"
-#include "forging/restore_weapon_popup.h"
-#include "forging/upgrade_tab_manager.h"
-#include "platform/animator.h"
-#include "platform/event_system.h"
-#include "platform/image.h"
-#include "platform/text.h"
-#include "platform/toggle.h"
+#include "engine/drawing/image.h"
+#include "engine/motion/animator.h"
+#include "engine/text/text.h"
+#include "engine/widgets/event_system.h"
+#include "engine/widgets/toggle.h"
+#include "forge_scene_fixture.h"
+#include "forging/attempt/auto_upgrade_button.h"
+#include "forging/durability/restore_weapon_popup.h"
+#include "forging/screen/upgrade_tab_manager.h"
 #include "ui/popup_manager.h"
 
 using namespace forge_scene_test;

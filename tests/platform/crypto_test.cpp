@@ -3,7 +3,7 @@
 #include <array>
 #include <set>
 
-#include "platform/log.h"
+#include "base/log.h"
 #include "platform/secure_random.h"
 
 TEST(SecureRandomBytes, FillsTheWholeBufferWithFreshBytes) {

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/log.h"
+#include "base/log.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "base/random.h"
+#include "engine/objects/component.h"
+#include "engine/objects/transform.h"
+#include "engine/time/time.h"
+#include "engine/widgets/pointer_events.h"
 #include "platform/application.h"
-#include "platform/component.h"
-#include "platform/pointer_events.h"
-#include "platform/random.h"
-#include "platform/time.h"
-#include "platform/transform.h"
 
 using namespace Engine;
 

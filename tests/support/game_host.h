@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/runtime.h"
+#include "engine/time/clock.h"
 #include "support/temp_folder.h"
 
 // Drives a scene headless for tests: a runtime on the stepped clock (frames of exactly

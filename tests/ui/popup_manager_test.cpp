@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/log.h"
 #include "core/game_scene_popup_index.h"
-#include "platform/button.h"
-#include "platform/event_system.h"
-#include "platform/image.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "engine/drawing/image.h"
+#include "engine/time/time.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/event_system.h"
 #include "popup_rig.h"
 #include "ui/popup_function_call_script.h"
 #include "ui/standard_popups.h"

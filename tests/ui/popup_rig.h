@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/game_scene_popup_index.h"
-#include "platform/game_object.h"
-#include "platform/graphic.h"
-#include "platform/image.h"
-#include "platform/input.h"
-#include "platform/rect_transform.h"
+#include "engine/drawing/graphic.h"
+#include "engine/drawing/image.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/widgets/input.h"
 #include "support/game_host.h"
 #include "ui/popup_manager.h"
 #include "ui/popup_object_parent.h"

@@ -1,0 +1,10 @@
+#include "engine/widgets/button.h"
+
+namespace Engine {
+
+void Button::OnPointerClick(const PointerEventData& /*event*/) {
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace Engine

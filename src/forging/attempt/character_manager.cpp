@@ -1,0 +1,275 @@
+#include "forging/attempt/character_manager.h"
+#include "core/game_scene_popup_index.h"
+
+#include <algorithm>
+#include <any>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "assist/global_event_module.h"
+#include "assist/global_event_module_event_names.h"
+#include "assist/sound_manager.h"
+#include "assist/wait_for_second_pooler.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "core/player_data_class.h"
+#include "core/saturating.h"
+#include "core/saves/save_manager.h"
+#include "engine/motion/animator.h"
+#include "forging/attempt/upgrade_button.h"
+#include "forging/durability/sword_durability_manager.h"
+#include "forging/screen/camera_manager.h"
+#include "forging/screen/hammer_effect_manager.h"
+#include "forging/screen/sword_manager.h"
+#include "forging/screen/upgrade_tab_manager.h"
+#include "rules/forging_chances.h"
+#include "rules/forging_rules.h"
+#include "rules/formula_terms.h"
+#include "ui/popup_manager.h"
+
+using namespace Engine;
+using Brannoc::Assist::GlobalEventModule;
+using Brannoc::Assist::GlobalEventModule_EventNames;
+using Brannoc::Assist::WaitForSecondPooler;
+
+// The screen refreshes, effects, sounds, tutorial, analytics, coin flights and the clip
+// recorder that an attempt notifies belong to the forging screen and later systems; their
+// calls join here through those components' instances as they are added.
+
+CharacterManager* CharacterManager::instance = nullptr;
+
+void CharacterManager::Awake() {
+    instance = this;
+    if (Animator* states = animator.get()) {
+        states->RegisterEventHandler(
+            "HammeringEvent", [this] { HammeringEvent(); }, this);
+        states->RegisterEventHandler(
+            "PlayHammeringHitEvent", [this] { PlayHammeringHitEvent(); }, this);
+    }
+    PlayIdle();
+}
+
+void CharacterManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+namespace {
+
+// The hammer button and its gauge come back for the next attempt.
+void ShowUisForUpgrade() {
+    if (UpgradeButton::instance) UpgradeButton::instance->ShowUisForUpgrade();
+    if (UpgradeTabManager::instance) UpgradeTabManager::instance->ShowUisForUpgrade();
+}
+
+void RefreshScreen() {
+    if (UpgradeTabManager::instance) UpgradeTabManager::instance->UpdateUI();
+}
+
+HammerEffectManager* Effects() { return HammerEffectManager::instance; }
+
+void PlaySound(std::string_view clipPath) {
+    using Brannoc::Assist::SoundManager;
+    if (SoundManager::instance) SoundManager::instance->Play(clipPath, false, false, 0.0f, "SFX");
+}
+
+void RefreshWeapon() {
+    if (SwordManager::instance) SwordManager::instance->UpdateSprite();
+}
+
+// How long the quick pass waits after level i of a run of count: at most 0.2 s each
+// (a long run takes about a second), and 0.4 s for the last three so the end is seen.
+float QuickPassWait(std::int32_t i, std::int32_t count) {
+    if (i < count - 3) return std::min(0.2f, 1.0f / static_cast<float>(count));
+    return 0.4f;
+}
+
+}  // namespace
+
+Routine CharacterManager::TryUpgradeSword() {
+    PlayerDataClass& data = SaveManager::data;
+    if (Effects()) Effects()->SetShadowLight();
+
+    const float percent = UpgradeButton::GetUpgradePercent();
+    // The charge returns to 0 for the next press.
+    if (UpgradeButton::instance) {
+        UpgradeButton::instance->ResetGraph();
+    } else {
+        UpgradeButton::graphPercent = 0.0f;
+    }
+
+    // The sure levels below the record; the last of them is left to the roll.
+    const std::int32_t sureLevels = Rules::SureLevelCount(data);
+    const std::int32_t skip100PercentCount = sureLevels - 1;
+
+    for (std::int32_t i = 0; i < skip100PercentCount; ++i) {
+        if (isGetFragmentWhenUpgradeSuccess()) AddFragment();
+        data.swordLevel += 1;
+        if (Effects()) Effects()->PlayUpgradeSuccessEffect();
+        if (UpgradeTabManager::instance) {
+            UpgradeTabManager::instance->ShowPercentEffectText(UpgradeButton::GetUpgradeMinPercent(data.swordLevel));
+        }
+        RefreshWeapon();
+        RefreshScreen();
+        co_await WaitForSecondPooler::GetWaitForRealSeconds(QuickPassWait(i, skip100PercentCount));
+    }
+
+    const float roll = Random::Range(0.0f, 100.0f);
+    if (roll < percent) {
+        ShowUisForUpgrade();
+        data.swordLevel += 1;
+        if (data.highestSwordLevel < data.swordLevel) data.highestSwordLevel = data.swordLevel;
+        if (data.preservedHighestSwordLevel < data.swordLevel) {
+            data.preservedHighestSwordLevel = data.swordLevel;
+            if (Effects()) Effects()->PlayGodRayEffect();
+            if (UpgradeTabManager::instance) UpgradeTabManager::instance->ShowUpgradeSuccessTouchPanel();
+            if (data.swordLevel > 14 && data.swordLevel % 2 == 1) data.AddConstellationPoint("BigBear", 1);
+        }
+        if (isGetFragmentWhenUpgradeSuccess()) AddFragment();
+        if (Effects()) Effects()->PlayUpgradeSuccessEffect();
+    } else {
+        AddFragment();
+        if (Effects()) Effects()->PlayUpgradeFailedEffect();
+        if (isProtected()) {
+            if (Effects()) Effects()->PlayProtectionEffect();
+        } else {
+            data.swordDurability -= 1;
+            if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->PlayConsumeDurabilityMotion();
+        }
+        if (CameraManager::instance) {
+            CameraManager::instance->ZoomOut();
+            CameraManager::instance->ShakeCamera();
+        }
+        RefreshScreen();
+        // At or below zero: a damaged record holding 0 would otherwise never break again.
+        // A break keeps the button hidden until it shows it.
+        if (data.swordDurability <= 0) {
+            StartRoutine(WeaponBreak());
+        } else {
+            ShowUisForUpgrade();
+        }
+    }
+
+    RefreshWeapon();
+    RefreshScreen();
+    SaveManager::Save();
+    StopStopRecordingRoutine();
+    stopRecordingHandle = StartRoutine(StopRecording());
+    GlobalEventModule::EmitEvent(GlobalEventModule_EventNames::InGame::OnEndWeaponUpgrade);
+}
+
+bool CharacterManager::isProtected() {
+    const float chance = ForgingChances::GetProtectionChance(SaveManager::data);
+    return Random::Range(0.0f, 100.0f) < chance;
+}
+
+bool CharacterManager::isGetFragmentWhenUpgradeSuccess() {
+    const float chance = ForgingChances::GetFragmentOnSuccessChance(SaveManager::data);
+    return Random::Range(0.0f, 100.0f) < chance;
+}
+
+void CharacterManager::AddFragment() {
+    PlayerDataClass& data = SaveManager::data;
+    const std::int32_t level = data.swordLevel;
+    // Both ends included; the bound is widened so that no level overflows it.
+    const std::int64_t upper =
+        std::min<std::int64_t>(2 * static_cast<std::int64_t>(level) + 1, std::numeric_limits<std::int32_t>::max());
+    const std::int32_t draw = Random::Range(level, static_cast<std::int32_t>(upper));
+    const std::int32_t paid = ForgingChances::GetFragmentPayout(data, draw);
+    data.weaponFragment = SaturatingAdd(data.weaponFragment, paid);
+}
+
+Routine CharacterManager::WeaponBreak() {
+    PlayerDataClass& data = SaveManager::data;
+    const std::int32_t preservedSwordLevel = data.swordLevel;
+    data.swordDurability = data.swordMaxDurability;
+    data.swordLevel = 0;
+    SaveManager::Save();
+
+    co_await WaitForSecondPooler::GetWaitForRealSeconds(1.0f);
+
+    ShowUisForUpgrade();
+    if (data.canWatchRewardAndRevive) {
+        if (PopupManager::instance) {
+            PopupManager::instance->Popup(GameScenePopupIndex::RestoreWeapon_Popup, std::any(preservedSwordLevel),
+                                          true);
+        } else {
+            Log::Warning("No popup manager: the weapon of level {} cannot be restored", preservedSwordLevel);
+        }
+        co_return;
+    }
+
+    if (IsCostumeOwned(data, 10)) {
+        // The broken weapon is sold for ten times its price.
+        const double price = UpgradeTabManager::GetSellSwordPrice(data, preservedSwordLevel);
+        data.money = data.money + price * 10.0;
+    }
+    if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->InitSwordDurability();
+    data.canWatchRewardAndRevive = true;
+    RefreshWeapon();
+    RefreshScreen();
+    SaveManager::Save();
+}
+
+void CharacterManager::StopStopRecordingRoutine() {
+    if (stopRecordingHandle) StopRoutine(stopRecordingHandle);
+    stopRecordingHandle = {};
+}
+
+Routine CharacterManager::StopRecording() {
+    co_await WaitForSecondPooler::GetWaitForRealSeconds(0.5f);
+    stopRecordingHandle = {};
+}
+
+// --- The hammering ----------------------------------------------------------------------
+
+void CharacterManager::PlayIdle() {
+    if (Animator* states = animator.get()) states->Play("PlayerIdle");
+}
+
+void CharacterManager::PlayCharging() {
+    if (Animator* states = animator.get()) states->Play("PlayerCharging");
+}
+
+void CharacterManager::PlayHammering(bool isPerfect) {
+    isPerfectHit = isPerfect;
+    hammeringCount = 0;
+    const PlayerDataClass& data = SaveManager::data;
+    Animator* states = animator.get();
+    if (data.skipDirection && data.swordLevel < data.preservedHighestSwordLevel) {
+        // Below the record the skip switch leaves a single blow.
+        hammeringCount = 2;
+        if (states) states->Play("PlayerHammeringToIdle");
+    } else if (states) {
+        states->Play("PlayerHammering");
+    }
+    if (states == nullptr) {
+        // Without the clips nothing would ever end the swing: the attempt runs at once.
+        Log::Warning("The blacksmith has no animator: the attempt runs without a swing");
+        hammeringCount = 3;
+        StartRoutine(TryUpgradeSword());
+    }
+}
+
+void CharacterManager::HammeringEvent() {
+    hammeringCount += 1;
+    if (hammeringCount == 1) {
+        if (Animator* states = animator.get()) states->Play("PlayerHammering");
+    } else if (hammeringCount == 2) {
+        if (Animator* states = animator.get()) states->Play("PlayerHammeringToIdle");
+    } else {
+        StartRoutine(TryUpgradeSword());
+        PlayIdle();
+    }
+}
+
+void CharacterManager::PlayHammeringHitEvent() {
+    PlaySound("Sounds/SFX/NormalHammering");
+    HammerEffectManager* effects = HammerEffectManager::instance;
+    if (isPerfectHit) {
+        PlaySound("Sounds/SFX/PerfectHammering");
+        if (effects) effects->PlayPerfectHitEffect();
+    } else if (effects) {
+        effects->PlayHitEffect();
+    }
+}

@@ -1,0 +1,42 @@
+#include "forging/selling/get10x_popup.h"
+#include "core/game_scene_popup_index.h"
+
+#include "core/saturating.h"
+#include "core/saves/save_manager.h"
+#include "forging/durability/sword_durability_manager.h"
+#include "forging/screen/sword_manager.h"
+#include "forging/screen/upgrade_tab_manager.h"
+#include "ui/popup_manager.h"
+
+void Get10x_Popup::PopupStart() {
+    PopupObjectParent::PopupStart();
+    Get10x();
+}
+
+void Get10x_Popup::Get10x() {
+    SaveManager::data.watchGoldAdCount = SaturatingAdd(SaveManager::data.watchGoldAdCount, 1);
+    AddMoney(10.0f);
+    HidePopup();
+}
+
+void Get10x_Popup::AddMoney(float multiplier) {
+    PlayerDataClass& data = SaveManager::data;
+    data.money = data.money + UpgradeTabManager::GetSellSwordPrice() * static_cast<double>(multiplier);
+    data.swordLevel = 0;
+    if (SwordManager::instance) SwordManager::instance->UpdateSprite();
+    if (UpgradeTabManager::instance) UpgradeTabManager::instance->UpdateUI();
+    if (SwordDurabilityManager::instance) {
+        SwordDurabilityManager::instance->UpdateSwordMaxDurability();
+        data.swordDurability = data.swordMaxDurability;
+        SwordDurabilityManager::instance->InitSwordDurability();
+    } else {
+        data.swordDurability = data.swordMaxDurability;
+    }
+    data.isSellTry = true;
+    SaveManager::Save();
+}
+
+void Get10x_Popup::HidePopup() {
+    SaveManager::data.canWatchRewardAndRevive = true;
+    if (PopupManager::instance) PopupManager::instance->HidePopup(GameScenePopupIndex::Get10x_Popup, true);
+}

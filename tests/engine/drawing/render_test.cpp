@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/log.h"
+#include "engine/backends/video.h"
+#include "engine/drawing/camera.h"
+#include "engine/drawing/image.h"
+#include "engine/drawing/scene_renderer.h"
+#include "engine/drawing/sprite.h"
+#include "engine/drawing/sprite_renderer.h"
+#include "engine/drawing/texture.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/resources/resources.h"
+#include "support/game_host.h"
+
+using namespace Engine;
+
+namespace {
+
+// A canvas with a red box in the top-left quarter and a green world sprite in the middle.
+class HeadlessRender : public ::testing::Test {
+protected:
+    GameHost host;
+    std::unique_ptr<Video> video = Video::Create({.headless = true, .width = 540, .height = 960});
+
+    GameObject* MakeCanvas() {
+        GameObject* canvas = GameObject::CreateUI("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->rectTransform()->Stretch();
+        return canvas;
+    }
+    static std::shared_ptr<Sprite> SolidSprite(std::uint32_t rgba, int size) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size * size), rgba);
+        return std::make_shared<Sprite>(Texture::FromRgba(size, size, pixels.data(), "solid"), "solid");
+    }
+    Color PixelAt(float canvasX, float canvasYFromTop) {
+        DrawList list;
+        SceneRenderer().Build(list);
+        video->Draw(list, Color::Black());
+        return video->ReadPixel(static_cast<int>(canvasX / 2), static_cast<int>(canvasYFromTop / 2));
+    }
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+void PutBE32(Bytes& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+void PutChunk(Bytes& png, std::string_view type, const Bytes& data) {
+    PutBE32(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = png.size();
+    png.insert(png.end(), type.begin(), type.end());
+    png.insert(png.end(), data.begin(), data.end());
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (std::size_t i = typeAt; i < png.size(); ++i) {
+        crc ^= png[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    PutBE32(png, ~crc);
+}
+
+// Raw bytes as one zlib stored block (the pictures here are small).
+Bytes Zlib(const Bytes& raw) {
+    Bytes z{0x78, 0x01, 1};
+    const auto len = static_cast<std::uint16_t>(raw.size());
+    for (std::uint16_t v : {len, static_cast<std::uint16_t>(~len)}) {
+        z.push_back(static_cast<std::uint8_t>(v));
+        z.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    z.insert(z.end(), raw.begin(), raw.end());
+    std::uint32_t a = 1, b = 0;
+    for (std::uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBE32(z, b << 16 | a);
+    return z;
+}
+
+std::uint32_t Rgba(int r, int g, int b, int a) {
+    return static_cast<std::uint32_t>(r) | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b) << 16 |
+           static_cast<std::uint32_t>(a) << 24;
+}
+
+constexpr int kPictureWidth = 7;
+constexpr int kPictureHeight = 5;
+
+// One kind of PNG file: how a pixel is stored, and the RGBA it must draw as.
+struct PictureKind {
+    const char* what;
+    std::uint8_t colorType;
+    std::uint8_t bitDepth;
+    Bytes palette;       // PLTE, when given
+    Bytes transparency;  // tRNS, when given
+    std::function<Bytes(int x, int y)> stored;
+    std::function<std::uint32_t(int x, int y)> drawn;
+};
+
+Bytes PngFile(const PictureKind& kind) {
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes ihdr;
+    PutBE32(ihdr, kPictureWidth);
+    PutBE32(ihdr, kPictureHeight);
+    ihdr.insert(ihdr.end(), {kind.bitDepth, kind.colorType, 0, 0, 0});
+    PutChunk(png, "IHDR", ihdr);
+    if (!kind.palette.empty()) PutChunk(png, "PLTE", kind.palette);
+    if (!kind.transparency.empty()) PutChunk(png, "tRNS", kind.transparency);
+    Bytes raw;
+    for (int y = 0; y < kPictureHeight; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const Bytes pixel = kind.stored(x, y);
+            raw.insert(raw.end(), pixel.begin(), pixel.end());
+        }
+    }
+    PutChunk(png, "IDAT", Zlib(raw));
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+// Channel values that differ from pixel to pixel.
+std::uint8_t Red(int x, int y) { return static_cast<std::uint8_t>(30 + x * 31 + y * 3); }
+std::uint8_t Green(int x, int y) { return static_cast<std::uint8_t>(250 - y * 47 - x); }
+std::uint8_t Blue(int x, int y) { return static_cast<std::uint8_t>(x * y * 9); }
+std::uint8_t Alpha(int x, int y) { return static_cast<std::uint8_t>(20 + x * 30 + y * 5); }
+int Index(int x, int y) { return (x + 2 * y) % 4; }
+
+std::vector<PictureKind> PictureKinds() {
+    const Bytes palette{200, 10, 10, 10, 200, 10, 10, 10, 200, 240, 240, 20};
+    const auto fromPalette = [palette](int i, int a) {
+        const auto at = static_cast<std::size_t>(i) * 3;
+        return Rgba(palette[at], palette[at + 1], palette[at + 2], a);
+    };
+    return {
+        {"RGBA",
+         6,
+         8,
+         {},
+         {},
+         [](int x, int y) {
+             return Bytes{Red(x, y), Green(x, y), Blue(x, y), Alpha(x, y)};
+         },
+         [](int x, int y) { return Rgba(Red(x, y), Green(x, y), Blue(x, y), Alpha(x, y)); }},
+        {"RGB",
+         2,
+         8,
+         {},
+         {},
+         [](int x, int y) {
+             return Bytes{Red(x, y), Green(x, y), Blue(x, y)};
+         },
+         [](int x, int y) { return Rgba(Red(x, y), Green(x, y), Blue(x, y), 255); }},
+        {"16-bit RGBA (the high bytes count)",
+         6,
+         16,
+         {},
+         {},
+         [](int x, int y) { return Bytes{Red(x, y), 0x7F, Green(x, y), 0xFF, Blue(x, y), 0x01, Alpha(x, y), 0x80}; },
+         [](int x, int y) { return Rgba(Red(x, y), Green(x, y), Blue(x, y), Alpha(x, y)); }},
+        {"grey",
+         0,
+         8,
+         {},
+         {},
+         [](int x, int y) { return Bytes{Red(x, y)}; },
+         [](int x, int y) { return Rgba(Red(x, y), Red(x, y), Red(x, y), 255); }},
+        {"grey and alpha",
+         4,
+         8,
+         {},
+         {},
+         [](int x, int y) {
+             return Bytes{Red(x, y), Alpha(x, y)};
+         },
+         [](int x, int y) { return Rgba(Red(x, y), Red(x, y), Red(x, y), Alpha(x, y)); }},
+        {"palette",
+         3,
+         8,
+         palette,
+         {},
+         [](int x, int y) { return Bytes{static_cast<std::uint8_t>(Index(x, y))}; },
+         [fromPalette](int x, int y) { return fromPalette(Index(x, y), 255); }},
+        {"palette with one transparent entry",
+         3,
+         8,
+         palette,
+         {255, 0, 255, 255},
+         [](int x, int y) { return Bytes{static_cast<std::uint8_t>(Index(x, y))}; },
+         [fromPalette](int x, int y) { return fromPalette(Index(x, y), Index(x, y) == 1 ? 0 : 255); }},
+        {"palette with translucent entries",
+         3,
+         8,
+         palette,
+         {255, 128, 0, 40},
+         [](int x, int y) { return Bytes{static_cast<std::uint8_t>(Index(x, y))}; },
+         [fromPalette](int x, int y) {
+             const int alpha[] = {255, 128, 0, 40};
+             return fromPalette(Index(x, y), alpha[Index(x, y)]);
+         }},
+    };
+}
+
+Bytes ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+TEST_F(HeadlessRender, APictureDecodedLaterDrawsThePixelsOfItsFile) {
+    ASSERT_TRUE(video);
+    Resources::SetRoots({host.dataDir()});
+    Sprite::RegisterLoader();
+    std::filesystem::create_directories(host.dataDir() / "Sprites");
+    GameObject* canvas = MakeCanvas();
+    GameObject* frame = GameObject::CreateUI("Picture", canvas->transform());
+    // Many screen pixels for each picture pixel, on a grey that translucency shows over.
+    frame->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {700, 500});
+    auto* image = frame->AddComponent<Image>();
+    const auto shot = [&](const std::string& name) {
+        DrawList list;
+        SceneRenderer().Build(list);
+        video->Draw(list, {0.5f, 0.5f, 0.5f, 1.0f});
+        const auto file = host.dataDir() / (name + ".png");
+        EXPECT_TRUE(video->SaveScreenshot(file));
+        return ReadAll(file);
+    };
+    const Bytes blank = shot("blank");
+    int n = 0;
+    for (const bool ahead : {true, false}) {
+        for (const PictureKind& kind : PictureKinds()) {
+            SCOPED_TRACE(std::string(kind.what) + (ahead ? ", decoded ahead" : ", decoded on first draw"));
+            const std::string name = "Sprites/Kind" + std::to_string(n++);
+            const Bytes png = PngFile(kind);
+            std::ofstream(host.dataDir() / (name + ".png"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            Texture::SetDecodeAhead(ahead);
+            LogCapture capture;
+            const auto decoded = Resources::Load<Sprite>(name);
+            Texture::SetDecodeAhead(true);
+            ASSERT_NE(decoded, nullptr);
+            EXPECT_EQ(decoded->rect().width, static_cast<float>(kPictureWidth));
+            EXPECT_EQ(decoded->rect().height, static_cast<float>(kPictureHeight));
+            image->set_sprite(decoded);
+            const Bytes drawn = shot("decoded");
+
+            std::vector<std::uint32_t> pixels;
+            for (int y = 0; y < kPictureHeight; ++y) {
+                for (int x = 0; x < kPictureWidth; ++x) pixels.push_back(kind.drawn(x, y));
+            }
+            image->set_sprite(std::make_shared<Sprite>(
+                Texture::FromRgba(kPictureWidth, kPictureHeight, pixels.data(), "expected"), "expected"));
+            const Bytes expected = shot("expected");
+            EXPECT_TRUE(expected != blank);
+            EXPECT_TRUE(drawn == expected);
+            EXPECT_TRUE(capture.lines().empty());
+        }
+    }
+    Resources::Clear(true);
+}
+
+TEST_F(HeadlessRender, UiImageCoversItsRectangleOnly) {
+    ASSERT_TRUE(video);
+    GameObject* canvas = MakeCanvas();
+    GameObject* box = GameObject::CreateUI("Box", canvas->transform());
+    box->rectTransform()->Place({0, 1}, {0, 1}, {0, 0}, {540, 960});  // top-left quarter
+    box->AddComponent<Image>()->set_color({1, 0, 0, 1});
+
+    const Color inside = PixelAt(270, 480);
+    EXPECT_NEAR(inside.r, 1.0f, 0.02f);
+    EXPECT_NEAR(inside.g, 0.0f, 0.02f);
+    const Color outside = PixelAt(810, 1440);
+    EXPECT_NEAR(outside.r, 0.0f, 0.02f);
+
+    box->SetActive(false);
+    EXPECT_NEAR(PixelAt(270, 480).r, 0.0f, 0.02f);
+}
+
+TEST_F(HeadlessRender, WorldSpriteIsSeenThroughTheCameraUnderTheCanvas) {
+    ASSERT_TRUE(video);
+    GameObject::Create("Camera")->AddComponent<Camera>()->orthographicSize = 5.0f;
+    GameObject* weapon = GameObject::Create("Weapon");
+    // 100 pixels at 100 per unit: one unit, 192 canvas pixels with a camera of size 5.
+    weapon->AddComponent<SpriteRenderer>()->set_sprite(SolidSprite(0xFF00FF00u, 100));
+    EXPECT_NEAR(PixelAt(540, 960).g, 1.0f, 0.02f);
+    EXPECT_NEAR(PixelAt(540 + 120, 960).g, 0.0f, 0.02f);
+
+    // A canvas image over the same spot hides the sprite.
+    GameObject* canvas = MakeCanvas();
+    GameObject* cover = GameObject::CreateUI("Cover", canvas->transform());
+    cover->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+    cover->AddComponent<Image>()->set_color({0, 0, 1, 1});
+    EXPECT_NEAR(PixelAt(540, 960).b, 1.0f, 0.02f);
+}
+
+TEST_F(HeadlessRender, ScreenshotIsAPngOfTheImageSize) {
+    ASSERT_TRUE(video);
+    DrawList list;
+    video->Draw(list, Color::White());
+    const auto file = host.dataDir() / "shot.png";
+    ASSERT_TRUE(video->SaveScreenshot(file));
+    EXPECT_GT(std::filesystem::file_size(file), 100u);
+    EXPECT_EQ(video->outputSize(), Vector2(540, 960));
+}
