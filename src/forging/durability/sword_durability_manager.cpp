@@ -41,7 +41,7 @@ void SwordDurabilityManager::InitSwordDurability() {
     const float step = spacing + 0.25f;
     const std::int32_t count = data.swordMaxDurability;
     // Integer division rounding toward zero: with an even count the row leans left.
-    const float first = step * static_cast<float>((-count) / 2);
+    const float first = step * static_cast<float>((-count) / 2);  // NOLINT(bugprone-integer-division): wanted
     for (std::int32_t i = 0; i < count; ++i) {
         GameObject* heart = Resources::Instantiate(heartTemplate, transform());
         if (heart == nullptr) return;  // Resources has logged the missing template

@@ -39,8 +39,6 @@ public:
     Engine::Ref<Engine::GameObject> graphRootObject;
     // Carries the floating text that shows the chance of the attempt under way.
     Engine::Ref<Engine::GameObject> percentEffectObject;
-    // The skip switch; its lock (SkipDirectionToggleLock) binds it to the record.
-    Engine::Ref<Engine::Toggle> skipDirectionToggle;
     Engine::Ref<Engine::GameObject> sellButton;
 
     // Redraws every text from the record; run after any change of the weapon, money,
