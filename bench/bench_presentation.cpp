@@ -55,8 +55,9 @@ struct BenchScene {
         GameObject::Create("Camera")->AddComponent<Camera>();
         for (int i = 0; i < 150; ++i) {
             GameObject* go = GameObject::Create("Sprite");
+            const int row = i / 15;  // a grid of 15 columns
             go->transform()->set_localPosition(
-                {static_cast<float>(i % 15) * 0.6f - 4.2f, static_cast<float>(i / 15) - 4.5f, 0});
+                {static_cast<float>(i % 15) * 0.6f - 4.2f, static_cast<float>(row) - 4.5f, 0});
             go->AddComponent<SpriteRenderer>()->set_sprite(sprite);
             go->AddComponent<Bob>()->phase = static_cast<float>(i) * 0.1f;
         }
@@ -65,16 +66,18 @@ struct BenchScene {
         canvas->rectTransform()->Stretch();
         for (int i = 0; i < 150; ++i) {
             GameObject* go = GameObject::CreateUI("Icon", canvas->transform());
-            go->rectTransform()->Place(
-                {0, 0}, {0.5f, 0.5f},
-                {60.0f + static_cast<float>(i % 15) * 64, 60.0f + static_cast<float>(i / 15) * 64}, {64, 64});
+            const int row = i / 15;
+            go->rectTransform()->Place({0, 0}, {0.5f, 0.5f},
+                                       {60.0f + static_cast<float>(i % 15) * 64, 60.0f + static_cast<float>(row) * 64},
+                                       {64, 64});
             go->AddComponent<Image>()->set_sprite(sprite);
         }
         for (int i = 0; i < 50; ++i) {
             GameObject* go = GameObject::CreateUI("Label", canvas->transform());
-            go->rectTransform()->Place(
-                {0, 1}, {0, 1}, {20.0f + static_cast<float>(i % 5) * 210, -20.0f - static_cast<float>(i / 5) * 60},
-                {200, 56});
+            const int row = i / 5;
+            go->rectTransform()->Place({0, 1}, {0, 1},
+                                       {20.0f + static_cast<float>(i % 5) * 210, -20.0f - static_cast<float>(row) * 60},
+                                       {200, 56});
             auto* text = go->AddComponent<Text>();
             text->set_fontSize(32);
             text->set_text("Label " + std::to_string(i));
