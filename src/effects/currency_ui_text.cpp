@@ -14,6 +14,7 @@
 using namespace Engine;
 
 void CurrencyUIText::Start() {
+    RequireWire(targetText != nullptr, "CurrencyUIText", "targetText");
     if (targetText != nullptr) targetText->set_text(Brannoc::Assist::ToStringWithUnit::GetValueWithUnit(prevMoney));
 }
 

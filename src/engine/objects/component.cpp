@@ -1,8 +1,13 @@
 #include "engine/objects/component.h"
 
 #include "base/log.h"
+#include "engine/objects/game_object.h"
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/runtime.h"
+
+#include <mutex>
+#include <set>
+#include <string>
 
 namespace Engine {
 
@@ -41,5 +46,17 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() { Runtime::instance()->routines().StopAllOf(this); }
+
+bool Component::RequireWire(bool wired, std::string_view className, std::string_view field) const {
+    if (wired) return true;
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    const std::lock_guard lock(mutex);
+    if (reported.insert(std::string(className) + "." + std::string(field)).second) {
+        Log::Error("{} on {} has no {}: set it in the scene; it does nothing without it", className,
+                   gameObject() != nullptr ? gameObject()->name() : std::string("?"), field);
+    }
+    return false;
+}
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "base/object.h"
 #include "engine/time/routine.h"
 
@@ -43,6 +45,10 @@ public:
 
 protected:
     Component() = default;
+
+    // For Awake: a field the scene must set for this component to work at all. When it is
+    // not set, says once per class and field which one to set, and returns false.
+    bool RequireWire(bool wired, std::string_view className, std::string_view field) const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -10,6 +10,7 @@
 
 void SkipDirectionToggleLock::Awake() {
     if (!toggle) toggle = GetComponent<Engine::Toggle>();
+    RequireWire(static_cast<bool>(toggle), "SkipDirectionToggleLock", "toggle");
 }
 
 void SkipDirectionToggleLock::Start() {

@@ -75,6 +75,8 @@ Engine::Routine PerfectCharging() {
 
 void UpgradeButton::Awake() {
     instance = this;
+    RequireWire(static_cast<bool>(targetButton), "UpgradeButton", "targetButton");
+    RequireWire(static_cast<bool>(graphImage), "UpgradeButton", "graphImage");
     if (auto* picture = GetComponent<PressedImageButton>()) {
         picture->onPressed = [this] { OnPressed(); };
         picture->onUnpressed = [this] { OnUnPressed(); };

@@ -13,7 +13,10 @@ using namespace Engine;
 
 SwordDurabilityManager* SwordDurabilityManager::instance = nullptr;
 
-void SwordDurabilityManager::Awake() { instance = this; }
+void SwordDurabilityManager::Awake() {
+    instance = this;
+    RequireWire(!heartTemplate.empty(), "SwordDurabilityManager", "heartTemplate");
+}
 
 void SwordDurabilityManager::OnDestroy() {
     if (instance == this) instance = nullptr;

@@ -12,7 +12,10 @@ using namespace Engine;
 
 SwordManager* SwordManager::instance = nullptr;
 
-void SwordManager::Awake() { instance = this; }
+void SwordManager::Awake() {
+    instance = this;
+    RequireWire(spriteRenderer != nullptr, "SwordManager", "spriteRenderer");
+}
 
 void SwordManager::Start() { UpdateSprite(); }
 

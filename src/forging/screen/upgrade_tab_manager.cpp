@@ -45,7 +45,11 @@ double UpgradeTabManager::GetSellSwordPrice() { return GetSellSwordPrice(SaveMan
 
 UpgradeTabManager* UpgradeTabManager::instance = nullptr;
 
-void UpgradeTabManager::Awake() { instance = this; }
+void UpgradeTabManager::Awake() {
+    instance = this;
+    RequireWire(static_cast<bool>(swordNameText), "UpgradeTabManager", "swordNameText");
+    RequireWire(static_cast<bool>(minPercentText), "UpgradeTabManager", "minPercentText");
+}
 
 void UpgradeTabManager::Start() { UpdateUI(); }
 

@@ -12,7 +12,10 @@ using namespace Engine;
 void WatchAdsAndGetGemButton::OnEnable() { UpdateUI(); }
 
 // Again once every component has woken: the record is loaded after this button wakes.
-void WatchAdsAndGetGemButton::Start() { UpdateUI(); }
+void WatchAdsAndGetGemButton::Start() {
+    RequireWire(adsCountText != nullptr, "WatchAdsAndGetGemButton", "adsCountText");
+    UpdateUI();
+}
 
 Button* WatchAdsAndGetGemButton::button() const { return GetComponent<Button>(); }
 
