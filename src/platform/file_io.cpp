@@ -22,6 +22,10 @@
 namespace Engine {
 namespace {
 
+std::int64_t Nanoseconds(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(time.tv_nsec);
+}
+
 constexpr std::string_view kTemporaryMarker = ".tmp-";
 constexpr std::size_t kSuffixLength = 6;
 constexpr std::string_view kSuffixAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -359,6 +363,16 @@ int RemoveStaleTemporaries(const std::string& folder) {
     }
     ::closedir(listing);  // closes folderFd too
     return removed;
+}
+
+std::optional<FileIdentity> FileIdentityOf(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileIdentity{.device = static_cast<std::uint64_t>(info.st_dev),
+                        .inode = static_cast<std::uint64_t>(info.st_ino),
+                        .size = static_cast<std::int64_t>(info.st_size),
+                        .modifiedNs = Nanoseconds(info.st_mtim),
+                        .changedNs = Nanoseconds(info.st_ctim)};
 }
 
 }  // namespace Engine

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,6 +76,23 @@ void SetAtomicWriteFaultHook(std::function<WriteFault(AtomicWriteStep)> hook);
 enum class FileCall { CreateFolder, OpenTemporary, Write, Sync, Close, Rename, SyncFolder, OpenForRead, Read };
 inline constexpr int kShortWrite = -1;
 void SetFileFaultSeam(std::function<int(FileCall, const std::string& path)> seam);
+
+// The identity of a file as the system keeps it: rewriting, replacing or touching the
+// file changes it (within the file system's timestamp granularity for a rewrite in place
+// of the same size).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the regular file at path itself (a link is not followed); nullopt for
+// anything else or when it cannot be looked at.
+std::optional<FileIdentity> FileIdentityOf(const std::filesystem::path& path);
 
 // Removes the temporary files that WriteFileAtomically leaves when the process is
 // killed mid-write ("*.tmp-XXXXXX" regular files directly in folder; links and other

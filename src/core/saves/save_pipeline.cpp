@@ -1,7 +1,6 @@
 #include "core/saves/save_pipeline.h"
 
 #include <fmt/format.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <system_error>
@@ -52,21 +51,7 @@ namespace {
 
 SaveOutcome Problem(SaveProblem problem, std::string detail) { return SaveOutcome{problem, std::move(detail)}; }
 
-std::int64_t Nanoseconds(const timespec& time) {
-    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(time.tv_nsec);
-}
-
 }  // namespace
-
-std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return FileIdentity{.device = static_cast<std::uint64_t>(info.st_dev),
-                        .inode = static_cast<std::uint64_t>(info.st_ino),
-                        .size = static_cast<std::int64_t>(info.st_size),
-                        .modifiedNs = Nanoseconds(info.st_mtim),
-                        .changedNs = Nanoseconds(info.st_ctim)};
-}
 
 SavePipeline::SavePipeline(std::filesystem::path savePath, std::filesystem::path backupPath, SaveFileOptions options)
     : savePath_(std::move(savePath)), backupPath_(std::move(backupPath)), options_(std::move(options)) {}
@@ -105,7 +90,8 @@ SaveOutcome SavePipeline::RefreshBackup(const LocalDateTime& askedAt,
     // A file that is still the one the last save wrote holds bytes that were read back
     // before they went in; reading and decoding it again would only cost a derivation.
     if (lastWrite && lastWrite->path == savePath_) {
-        if (const std::optional<FileIdentity> now = IdentityOf(savePath_); now && *now == lastWrite->identity) {
+        if (const std::optional<Engine::FileIdentity> now = FileIdentityOf(savePath_);
+            now && *now == lastWrite->identity) {
             const FileWriteResult written = WriteFileAtomically(backupPath_.string(), lastWrite->bytes);
             if (!written.ok) Log::Warning("Cannot update the save backup: {}", written.error);
             return {};
@@ -149,7 +135,7 @@ SaveOutcome SavePipeline::Write(std::string bytes, const LocalDateTime& askedAt,
     // was known about it is dropped either way.
     lastWrite->reset();
     if (!written.ok) return Problem(SaveProblemFromErrno(written.errorCode), written.error);
-    if (const std::optional<FileIdentity> identity = IdentityOf(savePath_)) {
+    if (const std::optional<Engine::FileIdentity> identity = FileIdentityOf(savePath_)) {
         *lastWrite = WrittenSave{.path = savePath_, .identity = *identity, .bytes = std::move(bytes)};
     }
     return {};

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/saves/save_file.h"
+#include "platform/file_io.h"
 #include "platform/local_date.h"
 
 // Why a save did not replace the file. Each has its own notice for the player.
@@ -31,28 +32,11 @@ struct SaveOutcome {
     bool ok() const { return problem == SaveProblem::None; }
 };
 
-// The identity of a file as the system keeps it: rewriting, replacing or touching the
-// file changes it (within the file system's timestamp granularity for a rewrite in place
-// of the same size).
-struct FileIdentity {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedNs = 0;
-    std::int64_t changedNs = 0;
-
-    bool operator==(const FileIdentity&) const = default;
-};
-
-// The identity of the regular file at path itself (a link is not followed); nullopt for
-// anything else or when it cannot be looked at.
-std::optional<FileIdentity> IdentityOf(const std::filesystem::path& path);
-
 // What a save put in place and the identity the file had right after: while the file
 // keeps that identity, its content is known without reading and decoding it.
 struct WrittenSave {
     std::filesystem::path path;
-    FileIdentity identity;
+    Engine::FileIdentity identity;
     std::string bytes;
 };
 
