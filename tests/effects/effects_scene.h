@@ -24,6 +24,7 @@
 #include "engine/resources/resources.h"
 #include "engine/text/number_format.h"
 #include "scene/game_scene.h"
+#include "support/built_assets.h"
 #include "support/game_host.h"
 
 namespace effects_test {
@@ -38,12 +39,7 @@ protected:
         Fresh() : audio(std::make_unique<Engine::AudioSystem>(Engine::AudioSettings{.noSound = true})) {
             SaveManager::data = PlayerDataClass{};
             Engine::NumberFormat::SetLocale("en_US");
-            const char* root = std::getenv("FERROWIN_ASSET_ROOT");
-            Engine::Resources::Clear();
-            Engine::Sprite::RegisterLoader();
-            Engine::Resources::SetRoots({root != nullptr && *root != '\0'
-                                             ? std::filesystem::path(root)
-                                             : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
+            UseBuiltAssets();
             Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
         }
         ~Fresh() {

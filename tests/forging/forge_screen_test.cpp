@@ -32,6 +32,7 @@
 #include "forging/screen/upgrade_tab_manager.h"
 #include "platform/store_review.h"
 #include "scene/game_scene.h"
+#include "support/built_assets.h"
 #include "support/game_host.h"
 #include "ui/popup_manager.h"
 
@@ -46,11 +47,7 @@ protected:
         explicit Fresh(const char* language) {
             SaveManager::data = PlayerDataClass{};
             NumberFormat::SetLocale("en_US");
-            const char* root = std::getenv("FERROWIN_ASSET_ROOT");
-            Resources::Clear();
-            Sprite::RegisterLoader();
-            Resources::SetRoots({root != nullptr && *root != '\0' ? std::filesystem::path(root)
-                                                                  : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
+            UseBuiltAssets();
             Localization::SetLanguage(language);
         }
         ~Fresh() {

@@ -30,6 +30,7 @@
 #include "forging/screen/upgrade_tab_manager.h"
 #include "platform/local_date.h"
 #include "scene/game_scene.h"
+#include "support/built_assets.h"
 #include "support/game_host.h"
 
 using Brannoc::Assist::EventAction;
@@ -83,12 +84,7 @@ protected:
         ResetProcessState();
         Engine::LocalDate::SetOverride(kDay);
         audio_ = std::make_unique<Engine::AudioSystem>(Engine::AudioSettings{.noSound = true});
-        const char* root = std::getenv("FERROWIN_ASSET_ROOT");
-        Engine::Resources::Clear();
-        Engine::Sprite::RegisterLoader();
-        Engine::Resources::SetRoots({root != nullptr && *root != '\0'
-                                         ? std::filesystem::path(root)
-                                         : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
+        UseBuiltAssets();
         Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
     }
     void TearDown() override {

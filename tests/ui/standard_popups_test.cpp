@@ -16,6 +16,7 @@
 #include "engine/widgets/event_system.h"
 #include "popup_rig.h"
 #include "scene/game_scene.h"
+#include "support/built_assets.h"
 #include "ui/standard_popups.h"
 
 using namespace Engine;
@@ -23,11 +24,7 @@ using namespace Engine;
 namespace {
 
 bool UseAssetRoot() {
-    const char* root = std::getenv("FERROWIN_ASSET_ROOT");
-    Resources::Clear();
-    Sprite::RegisterLoader();
-    Resources::SetRoots({root != nullptr && *root != '\0' ? std::filesystem::path(root)
-                                                          : std::filesystem::path(FERROWIN_TEST_ASSET_ROOT)});
+    UseBuiltAssets();
     Localization::Unload();
     return Localization::SetLanguage("English");
 }
