@@ -34,13 +34,8 @@ namespace {
 
 constexpr LocalDateTime kDay{.year = 2026, .month = 12, .day = 24, .hour = 9, .minute = 30, .second = 0};
 
-SaveFileOptions Options() { return SaveFileOptions{.encoded = true, .password = SaveSettings::Password()}; }
-
-// The gem count of the record in a file, or -1 when it does not read.
-int GemsIn(const fs::path& path) {
-    const SaveReadResult result = SaveFile::Decode(Slurp(path), Options());
-    return result.ok() ? result.record->gem : -1;
-}
+using SaveTest::GemsIn;
+using SaveTest::Options;
 
 void PutRecord(const fs::path& path, int gem) {
     PlayerDataClass record;

@@ -71,7 +71,7 @@ std::string Slurp(const fs::path& path) {
 
 void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-SaveFileOptions Options() { return SaveFileOptions{.encoded = true, .password = SaveSettings::Password()}; }
+using SaveTest::Options;
 
 std::string Encoded(const PlayerDataClass& record) {
     std::string bytes;

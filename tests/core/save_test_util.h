@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/saves/save_file.h"
+#include "core/saves/save_settings.h"
 #include "platform/base64.h"
 #include "platform/pbkdf2.h"
 #include "platform/rijndael.h"
@@ -30,6 +32,15 @@ inline std::string Slurp(const std::filesystem::path& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The encoded form with the current password, as the game writes it.
+inline SaveFileOptions Options() { return SaveFileOptions{.encoded = true, .password = SaveSettings::Password()}; }
+
+// The gem count of the record in a file, or -1 when it does not read.
+inline int GemsIn(const std::filesystem::path& path) {
+    const SaveReadResult read = SaveFile::Decode(Slurp(path), Options());
+    return read.ok() ? read.record->gem : -1;
 }
 
 inline std::span<const std::uint8_t> AsBytes(std::string_view text) {

@@ -35,7 +35,8 @@ using SaveTest::Slurp;
 constexpr LocalDateTime kAskedAt{.year = 2026, .month = 12, .day = 24, .hour = 9, .minute = 30, .second = 0};
 constexpr const char* kKept = "save.unreadable-20261224-093000";
 
-SaveFileOptions Options() { return SaveFileOptions{.encoded = true, .password = SaveSettings::Password()}; }
+using SaveTest::GemsIn;
+using SaveTest::Options;
 
 std::string Encoded(int gem) {
     PlayerDataClass record;
@@ -43,11 +44,6 @@ std::string Encoded(int gem) {
     std::string bytes;
     EXPECT_TRUE(SaveFile::Encode(record, Options(), &bytes).ok);
     return bytes;
-}
-
-int GemsIn(const fs::path& path) {
-    const SaveReadResult read = SaveFile::Decode(Slurp(path), Options());
-    return read.ok() ? read.record->gem : -1;
 }
 
 SaveWriter::Request RequestIn(const fs::path& folder, int gem) {
