@@ -159,7 +159,6 @@ void AudioMixer::Mix(float* out, int frames) {
             if (v.playing && v.clip) MixVoice(v, out, frames);
         }
     }
-    for (std::size_t i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 }  // namespace Engine

@@ -41,10 +41,11 @@ public:
     static int playingVoiceCount();
     static int voicesInUse();
 
-    // Writes frames × kChannels samples into out: the sum of the playing voices, each
-    // at its volume, clamped to [-1, 1]; advances their cursors. The device calls it
-    // from its thread; tests call it directly to pull one buffer synchronously (with
-    // no device open, nothing else moves the cursors).
+    // Writes frames × kChannels samples into out: the plain sum of the playing voices,
+    // each at its volume, which may pass ±1 (the device gets it through the peak
+    // limiter, AudioSystem::Render); advances their cursors. The device calls it from
+    // its thread; tests call it directly to pull one buffer synchronously (with no
+    // device open, nothing else moves the cursors).
     static void Mix(float* out, int frames);
 };
 

@@ -13,6 +13,9 @@
 namespace Engine {
 namespace {
 
+static_assert(PeakLimiter::kSampleRate == AudioMixer::kSampleRate && PeakLimiter::kChannels == AudioMixer::kChannels,
+              "the limiter works on the mixer's own format");
+
 // Starts SDL's audio and SDL_mixer's device in the mixer's exact format (no changes
 // allowed: SDL converts for the hardware, so our buffers and decoded chunks are always
 // interleaved stereo floats at kSampleRate). Leaves nothing started on failure.
@@ -49,6 +52,12 @@ bool StartDevice(int bufferFrames, std::string& error) {
 // when the subsystem starts, so it is cleared again right after.
 void ForceDriver(const char* name) { SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, name, SDL_HINT_OVERRIDE); }
 
+// Looked for before SDL tries its drivers: on a machine with nothing to play to, ALSA's
+// refusal comes with a screenful of libasound's errors.
+bool SoundOutputFound(const AudioSettings& settings) {
+    return settings.soundOutputPlaces ? HasSoundOutput(*settings.soundOutputPlaces) : SystemHasSoundOutput();
+}
+
 }  // namespace
 
 AudioSystem::AudioSystem(const AudioSettings& settings) {
@@ -62,6 +71,10 @@ AudioSystem::AudioSystem(const AudioSettings& settings) {
     Resources::RegisterLoader<AudioClip>({".wav", ".ogg"}, &AudioClip::Load);
     if (settings.noSound) {
         Log::Info("Audio: no sound device (--nosound)");
+        return;
+    }
+    if (!settings.dummyDriver && !SoundOutputFound(settings)) {
+        Log::Warning("No sound device or sound server found; running without sound");
         return;
     }
     deviceOpen_ = Open(settings);
@@ -102,10 +115,17 @@ AudioSystem::~AudioSystem() {
     instance_ = nullptr;
 }
 
+void AudioSystem::Render(float* out, int frames) {
+    if (frames <= 0) return;
+    AudioMixer::Mix(out, frames);
+    limiter_.Process(out, frames);
+}
+
 void AudioSystem::DeviceCallback(void* self, std::uint8_t* stream, int bytes) {
+    auto* audio = static_cast<AudioSystem*>(self);
     const int frames = bytes / static_cast<int>(sizeof(float) * AudioMixer::kChannels);
-    AudioMixer::Mix(reinterpret_cast<float*>(stream), frames);
-    static_cast<AudioSystem*>(self)->framesPulled_.fetch_add(frames, std::memory_order_relaxed);
+    audio->Render(reinterpret_cast<float*>(stream), frames);
+    audio->framesPulled_.fetch_add(frames, std::memory_order_relaxed);
 }
 
 }  // namespace Engine

@@ -20,11 +20,13 @@
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/peak_limiter.h"
 #include "engine/objects/component.h"
 #include "engine/objects/game_object.h"
 #include "engine/resources/resources.h"
 #include "engine/time/time.h"
 #include "support/game_host.h"
+#include "support/temp_folder.h"
 
 using namespace Engine;
 
@@ -157,7 +159,8 @@ protected:
     GameHost host;
     std::unique_ptr<AudioSystem> audio;
 
-    explicit AudioFixture(AudioSettings settings = {.noSound = true}) : audio(std::make_unique<AudioSystem>(settings)) {
+    explicit AudioFixture(const AudioSettings& settings = {.noSound = true})
+        : audio(std::make_unique<AudioSystem>(settings)) {
         Resources::SetRoots({host.dataDir()});
     }
     ~AudioFixture() { Resources::Clear(true); }
@@ -768,15 +771,27 @@ TEST_F(AudioMixTest, TheMixStartsAtTheSourcesPositionAndEndsOrWrapsWithTheClip) 
     for (int i = 0; i < 250; ++i) ASSERT_EQ(At(out, i, 0), RampValue(i % 100)) << i;
 }
 
-TEST_F(AudioMixTest, SourcesAddUpAndTheSumIsClamped) {
+TEST_F(AudioMixTest, SourcesAddUpAndTheMasterOutputLimitsTheSum) {
     AudioSource* a = Source(Tone("a", 1.0, 0.25f, 0.75f));
     AudioSource* b = Source(Tone("b", 1.0, 0.5f, 0.75f));
     a->Play();
     b->Play();
     auto out = Pull(128);
     EXPECT_EQ(out[0], 0.75f);
-    EXPECT_EQ(out[1], 1.0f);
-    EXPECT_EQ(out[255], 1.0f);
+    EXPECT_EQ(out[1], 1.5f);  // the plain sum; the limiter bounds what is heard
+    EXPECT_EQ(out[255], 1.5f);
+
+    // What the device plays: the same sum, late by the look-ahead, with one gain on
+    // both channels that brings the louder one to the ceiling.
+    constexpr int kLate = PeakLimiter::kLookAheadFrames;
+    std::vector<float> heard(std::size_t{kLate + 64} * AudioMixer::kChannels);
+    audio->Render(heard.data(), kLate + 64);
+    for (int i = 0; i < kLate; ++i) ASSERT_EQ(At(heard, i, 1), 0.0f) << i;  // what was before the sum
+    for (int i = kLate; i < kLate + 64; ++i) {
+        ASSERT_FLOAT_EQ(At(heard, i, 1), PeakLimiter::kCeiling) << i;
+        ASSERT_FLOAT_EQ(At(heard, i, 0), PeakLimiter::kCeiling / 2.0f) << i;
+    }
+
     b->Stop();
     out = Pull(128);
     EXPECT_EQ(out[0], 0.25f);
@@ -851,6 +866,25 @@ TEST_F(AudioDeviceTest, NoSoundOpensNoDevice) {
     EXPECT_FALSE(AudioSystem::mixerOpen());
     EXPECT_EQ(audio.driverName(), "");
     EXPECT_EQ(audio.framesPulled(), 0);
+}
+
+TEST_F(AudioDeviceTest, WithNoSoundDeviceOrServerNothingIsOpenedAndOneLineSaysSo) {
+    const TempFolder empty;  // no snd folder, no server sockets
+    const SoundOutputPlaces nowhere{.devices = empty.path(), .runtimeFolder = empty.path()};
+    {
+        LogCapture capture;
+        AudioSystem audio({.soundOutputPlaces = nowhere});
+        EXPECT_FALSE(audio.deviceOpen());
+        EXPECT_FALSE(AudioSystem::mixerOpen());
+        EXPECT_EQ(audio.driverName(), "");
+        ASSERT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines()[0].level, LogLevel::Warning);
+        EXPECT_EQ(capture.lines()[0].text, "No sound device or sound server found; running without sound");
+    }
+    // The dummy driver needs no sound card: headless runs and tests open it as before.
+    AudioSystem dummy({.dummyDriver = true, .soundOutputPlaces = nowhere});
+    EXPECT_TRUE(dummy.deviceOpen());
+    EXPECT_EQ(dummy.driverName(), "dummy");
 }
 
 }  // namespace
