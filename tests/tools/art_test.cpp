@@ -3,6 +3,9 @@
 // heart halves that make a whole heart, blows that sound like blows, a seamless music loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <numeric>
 #include <set>
 #include <string>
@@ -52,6 +55,69 @@ TEST(Weapons, GrowGranderByBandOfLevels) {
     EXPECT_LT(early * 1.3, middle);
     EXPECT_LT(middle * 1.15, late);
     EXPECT_LT(MeanHalo("Sprites/Swords/", 0, 29) * 2.0, MeanHalo("Sprites/Swords/", 124, 153));
+}
+
+// The box holding every pixel at least half opaque: {x0, y0, x1, y1}, x1 and y1 past the end.
+std::array<int, 4> OpaqueBox(const Assetgen::Image& img) {
+    std::array<int, 4> box{img.width, img.height, 0, 0};
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3] < 128) continue;
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+        }
+    }
+    return box;
+}
+
+TEST(Weapons, EveryLevelFillsMostOfItsDiagonal) {
+    // From about 15% to 85% of the picture on both axes; the first levels once covered 45%.
+    for (int level = 0; level < AssetCatalog::kWeaponCount; ++level) {
+        Assetgen::Image img = MustLoad("Sprites/Swords/" + std::to_string(level));
+        std::array<int, 4> box = OpaqueBox(img);
+        EXPECT_GE(box[2] - box[0], img.width * 7 / 10) << "level " << level;
+        EXPECT_GE(box[3] - box[1], img.height * 7 / 10) << "level " << level;
+    }
+}
+
+// Share of the pixels opaque in either picture that are opaque in only one of them.
+double MaskDifference(const Assetgen::Image& a, const Assetgen::Image& b) {
+    if (a.rgba.size() != b.rgba.size()) return 1.0;
+    int either = 0, one = 0;
+    for (size_t i = 3; i < a.rgba.size(); i += 4) {
+        bool inA = a.rgba[i] >= 128, inB = b.rgba[i] >= 128;
+        either += (inA || inB) ? 1 : 0;
+        one += (inA != inB) ? 1 : 0;
+    }
+    return either > 0 ? static_cast<double>(one) / either : 0.0;
+}
+
+// Mean colour of the opaque pixels, 0 to 255 a channel.
+std::array<double, 3> MeanColour(const Assetgen::Image& img) {
+    std::array<double, 3> sum{0.0, 0.0, 0.0};
+    int n = 0;
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        if (img.rgba[i + 3] < 128) continue;
+        for (size_t c = 0; c < 3; ++c) sum[c] += img.rgba[i + c];
+        ++n;
+    }
+    for (double& v : sum) v /= std::max(n, 1);
+    return sum;
+}
+
+TEST(Weapons, EachOfTheFirstLevelsLooksNewAfterTheOneBefore) {
+    // Measured on the drawn art (levels 0 to 12): the masks of neighbours differ in 0.295 to
+    // 0.87 of their union and their mean colours lie 14.8 to 70 apart (RGB distance). The first
+    // weapons used to be one small dagger again and again: 0.07 to 0.30 and 0.5 to 19, with nine
+    // of the twelve pairs below one bound or both.
+    constexpr double kMinMaskDifference = 0.27, kMinColourDistance = 13.0;
+    for (int level = 0; level <= 11; ++level) {
+        Assetgen::Image a = MustLoad("Sprites/Swords/" + std::to_string(level));
+        Assetgen::Image b = MustLoad("Sprites/Swords/" + std::to_string(level + 1));
+        EXPECT_GE(MaskDifference(a, b), kMinMaskDifference) << "levels " << level << " and " << level + 1;
+        std::array<double, 3> ca = MeanColour(a), cb = MeanColour(b);
+        double distance = std::hypot(ca[0] - cb[0], ca[1] - cb[1], ca[2] - cb[2]);
+        EXPECT_GE(distance, kMinColourDistance) << "levels " << level << " and " << level + 1;
+    }
 }
 
 TEST(Hammers, GrowHeavierByTier) {
@@ -107,6 +173,63 @@ TEST(Hearts, TheTwoHalvesMakeTheWholeHeart) {
     int fullArea = AssetRoot::OpaquePixels(full);
     EXPECT_GT(AssetRoot::OpaquePixels(left), fullArea / 3);
     EXPECT_GT(AssetRoot::OpaquePixels(right), fullArea / 3);
+}
+
+TEST(Hearts, FillTheirFrame) {
+    // The game shows them small; the picture leaves no margin to waste. A half is as tall as
+    // the heart but only about half as wide.
+    struct Case {
+        const char* path;
+        bool fullWidth;
+    };
+    for (Case c : {Case{AssetCatalog::kHeart, true}, Case{AssetCatalog::kHeartEmpty, true},
+                   Case{AssetCatalog::kHeartHalfLeft, false}, Case{AssetCatalog::kHeartHalfRight, false}}) {
+        Assetgen::Image img = MustLoad(c.path);
+        std::array<int, 4> box = OpaqueBox(img);
+        EXPECT_GE(box[3] - box[1], img.height * 9 / 10) << c.path;
+        if (c.fullWidth) {
+            EXPECT_GE(box[2] - box[0], img.width * 9 / 10) << c.path;
+        }
+    }
+}
+
+TEST(Hearts, TheHalvesCoverTheHeartExactly) {
+    Assetgen::Image full = MustLoad(AssetCatalog::kHeart);
+    Assetgen::Image left = MustLoad(AssetCatalog::kHeartHalfLeft), right = MustLoad(AssetCatalog::kHeartHalfRight);
+    ASSERT_EQ(left.rgba.size(), full.rgba.size());
+    ASSERT_EQ(right.rgba.size(), full.rgba.size());
+    int off = 0;
+    for (size_t i = 3; i < full.rgba.size(); i += 4) {
+        // Even on the seam the two coverages add up to the heart's, to the rounding of a byte each.
+        if (std::abs(left.rgba[i] + right.rgba[i] - full.rgba[i]) > 2) ++off;
+    }
+    EXPECT_EQ(off, 0);
+}
+
+TEST(Hearts, EachHalfShowsADarkCrack) {
+    // Along the cut, where the heart goes on in the other half, each half's last opaque pixel
+    // of a row is drawn dark like the outline, not in the heart's red.
+    Assetgen::Image full = MustLoad(AssetCatalog::kHeart);
+    for (bool leftHalf : {true, false}) {
+        Assetgen::Image half = MustLoad(leftHalf ? AssetCatalog::kHeartHalfLeft : AssetCatalog::kHeartHalfRight);
+        ASSERT_EQ(half.rgba.size(), full.rgba.size());
+        auto alpha = [](const Assetgen::Image& img, int x, int y) {
+            return img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3];
+        };
+        int rows = 0, dark = 0;
+        for (int y = 0; y < half.height; ++y) {
+            for (int x = 1; x + 1 < half.width; ++x) {
+                int beyond = leftHalf ? x + 1 : x - 1;
+                if (alpha(half, x, y) < 128 || alpha(half, beyond, y) >= 128 || alpha(full, beyond, y) < 255) continue;
+                // x is the half's last opaque pixel before the other half begins.
+                const uint8_t* p = &half.rgba[(static_cast<size_t>(y) * half.width + x) * 4];
+                ++rows;
+                dark += (p[0] + p[1] + p[2]) / 3 < 90 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(rows, 30) << (leftHalf ? "left" : "right");
+        EXPECT_GE(dark, rows * 9 / 10) << (leftHalf ? "left" : "right");
+    }
 }
 
 // Share of a clip's energy in [from, to) seconds below `low` Hz and above `high` Hz,

@@ -1,5 +1,6 @@
 #include "art_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Assetgen {
@@ -7,6 +8,35 @@ namespace Assetgen {
 Frame MakeFrame(Vec2 origin, Vec2 direction) {
     Vec2 a = Normalized(direction);
     return {origin, a, Perp(a)};
+}
+
+Canvas FitAlongDiagonal(int size, float length, float minShare, float keepShare,
+                        const std::function<Canvas(const DiagonalPlacement&)>& draw, DiagonalPlacement* placed) {
+    const Vec2 dir = Normalized({1.0f, -1.0f});
+    const auto side = static_cast<float>(size);
+    const Vec2 mid{side * 0.5f, side * 0.5f};
+    constexpr int kTries = 5;
+    Vec2 shift{0.0f, 0.0f};
+    DiagonalPlacement at;
+    Canvas picture;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        at.length = length;
+        at.frame = MakeFrame(mid + shift - dir * (length * 0.5f), dir);
+        picture = draw(at);
+        Box b = picture.OpaqueBounds(0.5f);
+        if (b.x1 <= b.x0) break;
+        auto covered = static_cast<float>(std::min(b.x1 - b.x0, b.y1 - b.y0));
+        if (attempt == 0 && covered >= keepShare * side) break;
+        float shortBy = minShare * side - covered;
+        Vec2 miss = mid - Vec2{static_cast<float>(b.x0 + b.x1) * 0.5f, static_cast<float>(b.y0 + b.y1) * 0.5f};
+        bool centred = std::fabs(miss.x) <= 1.0f && std::fabs(miss.y) <= 1.0f;
+        if (shortBy <= 0.0f && centred) break;
+        // Along the diagonal, a pixel more on each axis takes the square root of two in length.
+        if (shortBy > 0.0f) length += shortBy * 1.4142f + 1.0f;
+        shift = shift + miss;
+    }
+    if (placed) *placed = at;
+    return picture;
 }
 
 void AppendQuadratic(std::vector<Vec2>& pts, Vec2 a, Vec2 b, Vec2 c, int steps) {

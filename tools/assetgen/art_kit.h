@@ -23,6 +23,23 @@ struct Frame {
 
 Frame MakeFrame(Vec2 origin, Vec2 direction);
 
+// Where a long object lies along a square picture's diagonal, from the lower left (its butt,
+// u = 0) to the upper right (u = length).
+struct DiagonalPlacement {
+    Frame frame;
+    float length = 0.0f;
+};
+
+// Draws a long object along the diagonal of a size x size picture, long enough that its opaque
+// bounds cover at least `minShare` of the side on both axes, and centred. `draw` paints the
+// object at a placement onto a fresh canvas; it is called again with a longer or shifted
+// placement until the picture fits (a few times at most). A first picture, at `length`, that
+// already covers `keepShare` is kept as drawn (a share above 1 always fits and centres). The
+// placement used is stored in `placed`.
+Canvas FitAlongDiagonal(int size, float length, float minShare, float keepShare,
+                        const std::function<Canvas(const DiagonalPlacement&)>& draw,
+                        DiagonalPlacement* placed = nullptr);
+
 // Points of a quadratic Bezier from a to c bending towards b, a excluded.
 void AppendQuadratic(std::vector<Vec2>& pts, Vec2 a, Vec2 b, Vec2 c, int steps);
 

@@ -275,6 +275,18 @@ int Canvas::CountOpaque(float threshold) const {
     return n;
 }
 
+Box Canvas::OpaqueBounds(float threshold) const {
+    Box box{width_, height_, 0, 0};
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            if (At(x, y).a <= threshold) continue;
+            box.x0 = std::min(box.x0, x), box.y0 = std::min(box.y0, y);
+            box.x1 = std::max(box.x1, x + 1), box.y1 = std::max(box.y1, y + 1);
+        }
+    }
+    return box;
+}
+
 Image Canvas::ToImage() const {
     Image img;
     img.width = width_;

@@ -70,6 +70,9 @@ public:
     Canvas Downsampled(int factor) const;
     // Counts pixels whose alpha is above a threshold.
     int CountOpaque(float threshold = 0.5f) const;
+    // The smallest box holding every pixel whose alpha is above a threshold; empty (x1 <= x0)
+    // when there is none.
+    Box OpaqueBounds(float threshold = 0.5f) const;
 
     Image ToImage() const;
     static Canvas FromImage(const Image& image);

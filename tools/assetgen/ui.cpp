@@ -40,11 +40,19 @@ void Gloss(Canvas& c, Box box, const Shape& shape, float y0, float y1, float str
 
 // ---- Hearts
 
+// The heart fills its square edge to edge: the game shows it small, so everything about it is
+// bold (a thick outline, a big highlight, a wide dark crack on the halves).
 constexpr int kHeartSize = 64;
 const Vec2 kHeartCentre{32.0f, 32.0f};
 constexpr float kHeartScale = 46.0f;
+// The shape's own proportions are a little wide for a square; drawn taller to fill it.
+constexpr float kHeartStretch = 1.08f;
+constexpr float kHeartOutline = 3.5f;
 
-float HeartShape(Vec2 q) { return Sdf::Heart(q, kHeartCentre, kHeartScale); }
+float HeartShape(Vec2 q) {
+    Vec2 p{q.x, kHeartCentre.y + (q.y - kHeartCentre.y) / kHeartStretch};
+    return Sdf::Heart(p, kHeartCentre, kHeartScale);
+}
 
 Canvas FullHeart() {
     Canvas c(kHeartSize, kHeartSize);
@@ -52,33 +60,62 @@ Canvas FullHeart() {
     FillOutlined(
         c, box, HeartShape,
         [&](Vec2 q, float d) {
-            float t = Clamp01((q.y - 6.0f) / 52.0f);
+            float t = Clamp01((q.y - 4.0f) / 56.0f);
             Color base = MixColor(Hex(0xFF5A5A), Hex(0xB0182A), t);
-            float s = BevelShade(HeartShape, q, d, 6.0f);
-            return s > 0 ? MixColor(base, Hex(0xFFB0A8), s * 0.7f) : MixColor(base, Hex(0x6A0A18), -s * 0.6f);
+            float s = BevelShade(HeartShape, q, d, 7.0f);
+            base = s > 0 ? MixColor(base, Hex(0xFFB0A8), s * 0.7f) : MixColor(base, Hex(0x6A0A18), -s * 0.7f);
+            // A deep rim just inside the outline, so the shape reads when scaled down.
+            return MixColor(base, Hex(0x7A0E1E), Smoothstep(-2.5f, 0.0f, d) * 0.6f);
         },
-        2.5f, kOutline);
+        kHeartOutline, kOutline);
+    const Vec2 shine{19.0f, 17.0f};
     FillSolid(
-        c, BoxAround({20.0f, 18.0f}, 8, 6),
+        c, BoxAround(shine, 10, 8),
         [&](Vec2 q) {
-            return Sdf::Ellipse(q, {20.0f, 18.0f}, {6.5f, 4.5f});
+            // Tilted along the lobe.
+            Vec2 r = Rotated(q - shine, -0.6f);
+            return Sdf::Ellipse(r, {0.0f, 0.0f}, {8.0f, 4.8f});
         },
-        WithAlpha(kHotWhite, 0.85f));
+        WithAlpha(kHotWhite, 0.88f));
+    FillSolid(
+        c, BoxAround({12.5f, 26.0f}, 3, 3),
+        [&](Vec2 q) {
+            return Sdf::Circle(q, {12.5f, 26.0f}, 2.2f);
+        },
+        WithAlpha(kHotWhite, 0.75f));
     return c;
 }
 
-// The crack between the halves: a zigzag down the middle. Negative on the left side.
+// The crack between the halves: a zigzag from the notch to the point. Negative on the left.
 float CrackSide(Vec2 q) {
-    static const std::vector<Vec2> left = {{-10, -10}, {33, -10}, {33, 12}, {28, 22}, {35, 32},
-                                           {29, 42},   {34, 52},  {32, 74}, {-10, 74}};
+    static const std::vector<Vec2> left = {{-10, -10}, {33, -10}, {33, 10}, {28, 20}, {36, 29},
+                                           {28, 38},   {35, 47},  {30, 55}, {32, 74}, {-10, 74}};
     return Sdf::Polygon(q, left);
 }
 
 Image HeartHalf(bool leftHalf) {
     Canvas full = FullHeart();
     Canvas mask(kHeartSize, kHeartSize);
-    FillSolid(mask, mask.bounds(), [&](Vec2 q) { return leftHalf ? CrackSide(q) : -CrackSide(q); }, {1, 1, 1, 1});
+    auto side = [&](Vec2 q) { return leftHalf ? CrackSide(q) : -CrackSide(q); };
+    FillSolid(mask, mask.bounds(), side, {1, 1, 1, 1});
     full.Draw(mask, 0, 0, 1.0f, BlendMode::MaskIn);
+    // The broken edge: dark along the cut, a pale sliver of the broken face just inside it.
+    // Only colours change, so the two halves still add up to the whole heart.
+    for (int y = 0; y < kHeartSize; ++y) {
+        for (int x = 0; x < kHeartSize; ++x) {
+            Pixel& p = full.At(x, y);
+            if (p.a <= 0.0f) continue;
+            Vec2 q{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            float inside = -side(q);
+            float dark = Clamp01(2.6f - inside);
+            float pale = Clamp01(1.0f - std::fabs(inside - 3.4f)) * 0.45f * Clamp01(-0.5f - HeartShape(q));
+            Color tint = dark > 0.0f ? kOutline : Hex(0xFFC2B8);
+            float k = dark > 0.0f ? dark : pale;
+            p.r = Mix(p.r, tint.r * p.a, k);
+            p.g = Mix(p.g, tint.g * p.a, k);
+            p.b = Mix(p.b, tint.b * p.a, k);
+        }
+    }
     return full.ToImage();
 }
 
@@ -86,11 +123,14 @@ Image HeartEmpty() {
     Canvas c(kHeartSize, kHeartSize);
     FillOutlined(
         c, c.bounds(), HeartShape,
-        [&](Vec2, float d) {
-            float inner = Smoothstep(-6.0f, 0.0f, d);
-            return MixColor(Hex(0x2A1E1E, 0.75f), Hex(0x5A4444, 0.9f), inner);
+        [&](Vec2 q, float d) {
+            float inner = Smoothstep(-7.0f, 0.0f, d);
+            Color base = MixColor(Hex(0x2A1E1E, 0.8f), Hex(0x5E4646, 0.92f), inner);
+            // A faint glint on the upper lobe, so the empty socket still reads as a heart.
+            float s = BevelShade(HeartShape, q, d, 5.0f);
+            return s > 0 ? MixColor(base, Hex(0x8A6A6A, 0.95f), s * 0.6f) : base;
         },
-        2.5f, kOutline);
+        kHeartOutline, kOutline);
     return c.ToImage();
 }
 

@@ -1,10 +1,13 @@
 // Weapons "Sprites/Swords/0" to "153": each level its own weapon, growing in size, shape,
 // material and aura. Drawn along the diagonal, hilt at the lower left, tip at the upper right.
+// The first levels are drawn one by one (first_weapons.cpp); from level 12 on, a plan per
+// level picks the shape, sizes and fittings.
 #include <cmath>
 #include <string>
 
 #include "art_kit.h"
 #include "catalog.h"
+#include "first_weapons.h"
 #include "noise.h"
 #include "prng.h"
 
@@ -17,12 +20,14 @@ using Palette::Metal;
 constexpr int kSize = 256;
 constexpr int kLevels = 154;
 constexpr int kLevelsPerBand = 14;
+// A weapon whose planned length leaves it too small (covering less than kSmallCover of its
+// picture on either axis, before the outline) is drawn longer: to cover about 72% with its
+// outline at level 12, rising to about 80% at level 84, so that the lengthened levels still
+// grow towards those drawn at their planned length (from about level 85).
+constexpr float kSmallCover = 0.7f;
+float MinCover(int level) { return 0.705f + 0.095f * Clamp01(static_cast<float>(level - 12) / 72.0f); }
 
 enum class Kind {
-    Dagger,
-    Knife,
-    Kris,
-    Stiletto,
     ShortSword,
     LongSword,
     BroadSword,
@@ -38,17 +43,14 @@ enum class Kind {
     Halberd
 };
 
-// Shapes grow grander with the level: daggers, short swords, long swords, broad and
-// curved blades, great swords, ornate and legendary blades; axes and spears mixed in.
+// Shapes grow grander with the level: short swords, long swords, broad and curved blades,
+// great swords, ornate and legendary blades; axes and spears mixed in.
 Kind KindForLevel(int level) {
     struct Stage {
         int first;
         std::vector<Kind> cycle;
     };
     static const std::vector<Stage> stages = {
-        {0,
-         {Kind::Dagger, Kind::Knife, Kind::Dagger, Kind::Kris, Kind::Knife, Kind::Stiletto, Kind::Dagger, Kind::Kris,
-          Kind::Knife, Kind::Stiletto}},
         {10, {Kind::ShortSword, Kind::ShortSword, Kind::Axe, Kind::ShortSword, Kind::Sabre, Kind::Spear}},
         {25, {Kind::LongSword, Kind::Sabre, Kind::LongSword, Kind::Axe, Kind::Spear, Kind::LongSword, Kind::Rapier}},
         {45, {Kind::BroadSword, Kind::Katana, Kind::Spear, Kind::BroadSword, Kind::Axe, Kind::Sabre, Kind::Rapier}},
@@ -95,7 +97,7 @@ struct Plan {
     int level = 0;
     int band = 0;
     float g = 0.0f;  // grandeur, 0 at level 0 to 1 at the top
-    Kind kind = Kind::Dagger;
+    Kind kind = Kind::ShortSword;
     BandLook look;
     Frame frame;
     float length = 0.0f;
@@ -130,16 +132,6 @@ Plan MakePlan(int level) {
     float grow = 0.8f + 0.5f * p.g;
     float jitter = rng.Range(0.9f, 1.12f);
     switch (p.kind) {
-        case Kind::Dagger:
-            p.width = 9.0f;
-            break;
-        case Kind::Knife:
-        case Kind::Kris:
-            p.width = 8.0f;
-            break;
-        case Kind::Stiletto:
-            p.width = 5.5f;
-            break;
         case Kind::ShortSword:
             p.width = 10.0f;
             break;
@@ -184,8 +176,7 @@ Plan MakePlan(int level) {
     if (p.kind == Kind::Rapier) p.guardStyle = 7;
     if (p.kind == Kind::Legendary) p.guardStyle = 5;
     p.pommelStyle = rng.RangeInt(0, 2 + std::min(3, level / 30));
-    p.fuller = p.kind != Kind::Dagger && p.kind != Kind::Rapier && p.kind != Kind::Stiletto && p.kind != Kind::Kris &&
-               p.kind != Kind::Katana && rng.Next01() < 0.75f;
+    p.fuller = p.kind != Kind::Rapier && p.kind != Kind::Katana && rng.Next01() < 0.75f;
     if (p.band == 10) {
         // The celestial weapons each catch a different colour of light.
         float hue = static_cast<float>(level % kLevelsPerBand) * 0.137f;
@@ -213,23 +204,6 @@ float Taper(float t, float start, float power) {
 Profile BladeProfile(const Plan& p, float t, float bladeLen) {
     float w = p.width;
     switch (p.kind) {
-        case Kind::Dagger: {
-            float leaf = w * (1.0f + 0.25f * std::sin(kPi * t)) * std::pow(1.0f - t, 0.75f);
-            return {leaf, leaf, 0.0f};
-        }
-        case Kind::Knife: {
-            // Straight back, curved belly rising to the point.
-            return {w * 0.45f * Taper(t, 0.85f, 1.0f), w * 1.15f * Taper(t, 0.5f, 1.8f), 0.0f};
-        }
-        case Kind::Kris: {
-            // A wide base and gentle waves, so the blade still reads as a blade.
-            float s = w * (1.25f - 0.3f * t) * std::pow(1.0f - t, 0.6f);
-            return {s, s, w * 0.32f * std::sin(t * 2.0f * kPi * 2.5f) * (1.0f - t)};
-        }
-        case Kind::Stiletto: {
-            float s = w * std::pow(1.0f - t, 0.9f);
-            return {s, s, 0.0f};
-        }
         case Kind::ShortSword: {
             float leaf = w * (1.0f + 0.18f * std::sin(kPi * t * 1.15f)) * Taper(t, 0.74f, 1.3f);
             return {leaf, leaf, 0.0f};
@@ -299,7 +273,7 @@ std::vector<Vec2> BladePolygon(const Plan& p, float u0, float u1) {
     return pts;
 }
 
-bool SingleEdged(Kind k) { return k == Kind::Sabre || k == Kind::Katana || k == Kind::Knife; }
+bool SingleEdged(Kind k) { return k == Kind::Sabre || k == Kind::Katana; }
 
 void DrawBlade(Canvas& c, const Plan& p, float u0, float u1) {
     const Frame& F = p.frame;
@@ -712,14 +686,30 @@ void DrawPolearm(Canvas& c, const Plan& p) {
 }
 
 Image RenderWeapon(int level) {
+    if (level < kFirstWeaponCount) return RenderFirstWeapon(level);
     Plan p = MakePlan(level);
-    Canvas body(kSize, kSize);
     bool polearm = p.kind == Kind::Axe || p.kind == Kind::DoubleAxe || p.kind == Kind::Spear || p.kind == Kind::Halberd;
-    if (polearm) {
-        DrawPolearm(body, p);
-    } else {
-        DrawSword(body, p);
-    }
+    // A weapon too short to fill most of its picture is drawn longer (and centred) until it
+    // does; the rest are drawn as planned.
+    DiagonalPlacement placed;
+    Canvas body = FitAlongDiagonal(
+        kSize, p.length, MinCover(level), kSmallCover,
+        [&](const DiagonalPlacement& at) {
+            Plan q = p;
+            if (at.length != p.length) q.gripLen = p.gripLen * (at.length / p.length);
+            q.length = at.length;
+            q.frame = at.frame;
+            Canvas c(kSize, kSize);
+            if (polearm) {
+                DrawPolearm(c, q);
+            } else {
+                DrawSword(c, q);
+            }
+            return c;
+        },
+        &placed);
+    p.length = placed.length;
+    p.frame = placed.frame;
     Canvas out = Polish(body, 1.8f, p.look.blade.glow, p.glow, 7.0f + 5.0f * p.g);
     // The grandest weapons throw light of their own.
     if (p.level >= 98) {
