@@ -1,3 +1,4 @@
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -56,17 +57,27 @@ void PutBE32(Bytes& out, std::uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
+std::uint32_t BE32(const Bytes& in, std::size_t at) {
+    return static_cast<std::uint32_t>(in[at]) << 24 | static_cast<std::uint32_t>(in[at + 1]) << 16 |
+           static_cast<std::uint32_t>(in[at + 2]) << 8 | static_cast<std::uint32_t>(in[at + 3]);
+}
+
+// The CRC-32 that PNG chunks carry, over bytes [from, to).
+std::uint32_t ChunkCrc(const Bytes& bytes, std::size_t from, std::size_t to) {
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (std::size_t i = from; i < to; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
 void PutChunk(Bytes& png, std::string_view type, const Bytes& data) {
     PutBE32(png, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = png.size();
     png.insert(png.end(), type.begin(), type.end());
     png.insert(png.end(), data.begin(), data.end());
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (std::size_t i = typeAt; i < png.size(); ++i) {
-        crc ^= png[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-    }
-    PutBE32(png, ~crc);
+    PutBE32(png, ChunkCrc(png, typeAt, png.size()));
 }
 
 // Raw bytes as one zlib stored block (the pictures here are small).
@@ -305,10 +316,46 @@ TEST_F(HeadlessRender, WorldSpriteIsSeenThroughTheCameraUnderTheCanvas) {
 
 TEST_F(HeadlessRender, ScreenshotIsAPngOfTheImageSize) {
     ASSERT_TRUE(video);
+    // A red box over the top-left quarter of a white frame: a flipped, shifted or
+    // cropped picture puts the wrong colour under one of the two points read back.
+    GameObject* canvas = MakeCanvas();
+    GameObject* box = GameObject::CreateUI("Box", canvas->transform());
+    box->rectTransform()->Place({0, 1}, {0, 1}, {0, 0}, {540, 960});
+    box->AddComponent<Image>()->set_color({1, 0, 0, 1});
     DrawList list;
+    SceneRenderer().Build(list);
     video->Draw(list, Color::White());
     const auto file = host.dataDir() / "shot.png";
     ASSERT_TRUE(video->SaveScreenshot(file));
-    EXPECT_GT(std::filesystem::file_size(file), 100u);
     EXPECT_EQ(video->outputSize(), Vector2(540, 960));
+
+    // The signature, then IHDR first: 540 x 960, 8 bits per channel, RGB (the frame has no alpha).
+    const Bytes png = ReadAll(file);
+    ASSERT_GE(png.size(), 33u) << "too short for a PNG signature and its IHDR chunk";
+    EXPECT_EQ(Bytes(png.begin(), png.begin() + 8), (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}));
+    EXPECT_EQ(BE32(png, 8), 13u) << "IHDR length";
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    EXPECT_EQ(BE32(png, 16), 540u) << "width";
+    EXPECT_EQ(BE32(png, 20), 960u) << "height";
+    EXPECT_EQ(png[24], 8) << "bit depth";
+    EXPECT_EQ(png[25], 2) << "colour type";
+    EXPECT_EQ(BE32(png, 29), ChunkCrc(png, 12, 29)) << "IHDR CRC";
+
+    // Decoded by SDL_image, the pixels are the ones drawn.
+    SDL_Surface* decoded = IMG_Load(file.string().c_str());
+    ASSERT_NE(decoded, nullptr) << IMG_GetError();
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    ASSERT_NE(rgba, nullptr) << SDL_GetError();
+    EXPECT_EQ(rgba->w, 540);
+    EXPECT_EQ(rgba->h, 960);
+    // Within a few steps per channel: the software blender may round an opaque pixel.
+    const auto expectPixel = [rgba](int x, int y, const std::vector<int>& want, const char* what) {
+        const auto* p = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch +
+                        static_cast<std::ptrdiff_t>(x) * 4;
+        for (std::size_t c = 0; c < want.size(); ++c) EXPECT_NEAR(p[c], want[c], 3) << what << ", channel " << c;
+    };
+    expectPixel(135, 240, {255, 0, 0, 255}, "inside the red box");
+    expectPixel(405, 720, {255, 255, 255, 255}, "the white clear colour");
+    SDL_FreeSurface(rgba);
 }

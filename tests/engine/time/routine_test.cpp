@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +68,12 @@ protected:
 Task<int> Doubled(Task<int> input) {
     const int v = co_await input;
     co_return v * 2;
+}
+
+// The thread that the awaiting task resumes on.
+Task<std::thread::id> ThreadAfter(Task<int> input) {
+    co_await input;
+    co_return std::this_thread::get_id();
 }
 
 }  // namespace
@@ -138,7 +145,7 @@ TEST_F(Routines, OwnerDisabledOrDestroyedEndsItsRoutines) {
     EXPECT_EQ(runtime.routines().liveCount(), 0u);
 }
 
-TEST_F(Routines, TasksCompleteOnTheMainThread) {
+TEST_F(Routines, ATaskSetByHandCompletesItsChainAtOnce) {
     TaskSource<int> source;
     Task<int> doubled = Doubled(source.task());
     host->StartRoutine(host->AwaitTask(doubled));
@@ -148,18 +155,33 @@ TEST_F(Routines, TasksCompleteOnTheMainThread) {
     EXPECT_EQ(doubled.result(), 42);
     Step();
     EXPECT_EQ(host->log.back(), "got 42");
+}
 
+TEST_F(Routines, AWorkersResultCompletesOnTheMainThreadWhenTheQueueIsDrained) {
     const auto mainThread = std::this_thread::get_id();
-    std::thread::id completedOn;
-    Task<int> work = RunOnWorker<int>(runtime.mainThread(), [] { return 7; });
+    // Written on the worker before it posts; the queue's lock orders it before the read below.
+    std::thread::id workedOn;
+    Task<int> work = RunOnWorker<int>(runtime.mainThread(), [&workedOn] {
+        workedOn = std::this_thread::get_id();
+        return 7;
+    });
+    Task<std::thread::id> continued = ThreadAfter(work);
     host->StartRoutine(host->AwaitTask(work));
-    for (int i = 0; i < 500 && !work.IsDone(); ++i) {
+
+    // Wait for the worker's post by a deadline far beyond any scheduling delay, not by a count.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (runtime.mainThread()->empty() && !work.IsDone() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        Step();
     }
-    completedOn = std::this_thread::get_id();
+    ASSERT_FALSE(work.IsDone()) << "the result arrived off the main thread, before its queue was drained";
+    ASSERT_FALSE(runtime.mainThread()->empty()) << "the worker posted no result to the main-thread queue within 10 s";
+
+    Step();  // drains the queue
     ASSERT_TRUE(work.IsDone());
-    EXPECT_EQ(completedOn, mainThread);
+    EXPECT_EQ(work.result(), 7);
+    EXPECT_NE(workedOn, mainThread);
+    ASSERT_TRUE(continued.IsDone());
+    EXPECT_EQ(continued.result(), mainThread) << "the awaiting task resumed off the main thread";
     Step();
     EXPECT_EQ(host->log.back(), "got 7");
 }
