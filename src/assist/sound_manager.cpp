@@ -40,6 +40,10 @@ void SoundManager::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void SoundManager::PlaySFX(std::string_view clipPath, bool useRewind, float time) {
+    if (instance != nullptr) instance->Play(clipPath, false, useRewind, time, "SFX");
+}
+
 SoundManager::SettingPtr SoundManager::Play(std::string_view clipPath, bool isLoop, bool useRewind, float time,
                                             std::string_view group) {
     SettingPtr setting;

@@ -39,6 +39,10 @@ public:
     SettingPtr Play(std::string_view clipPath, bool isLoop, bool useRewind, float time = 0.0f,
                     std::string_view group = "");
 
+    // A one-shot sound effect: Play(clipPath, false, useRewind, time, "SFX") on the instance,
+    // or nothing while there is no sound manager (tests of other systems, tools).
+    static void PlaySFX(std::string_view clipPath, bool useRewind = false, float time = 0.0f);
+
     void StopByAudioSourceSetting(const SettingPtr& setting);
     void StopAllByClipPath(std::string_view clipPath);
     void StopAll();

@@ -12,6 +12,8 @@ public:
     static void InitState(std::uint32_t seed);
     // A real draw from a to b, both ends included.
     static float Range(float a, float b);
+    // The same draw from another source: decoration that must not shift the game's draws.
+    static float Range(std::mt19937& source, float a, float b);
     // An integer draw from a (included) to b (excluded); returns a when b <= a.
     static int Range(int a, int b);
     // A real draw from 0 to 1, both ends included.

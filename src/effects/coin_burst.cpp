@@ -1,6 +1,7 @@
 #include "effects/coin_burst.h"
 
 #include <memory>
+#include <random>
 
 #include "assist/resource_object_pooler.h"
 #include "assist/sound_manager.h"
@@ -15,6 +16,17 @@
 
 using namespace Engine;
 using Brannoc::Assist::ResourceObjectPooler;
+
+namespace {
+
+// The scatter is decoration: drawn from a source of its own, so that a coin flight never
+// changes what the next forging roll gives.
+std::mt19937& ScatterSource() {
+    static std::mt19937 source{0x5ca77e5u};
+    return source;
+}
+
+}  // namespace
 
 Routine CoinBurst::Run(CoinBurst burst) {
     // One landing action for the whole burst, shared by its coins.
@@ -38,8 +50,8 @@ Routine CoinBurst::Run(CoinBurst burst) {
         t->set_position(EffectCanvas::PositionOf(burst.from.get()));
 
         const float unit = EffectCanvas::WorldUnit();
-        const float rx = Random::Range(-kScatterWorldUnits, kScatterWorldUnits);
-        const float ry = Random::Range(-kScatterWorldUnits, kScatterWorldUnits);
+        const float rx = Random::Range(ScatterSource(), -kScatterWorldUnits, kScatterWorldUnits);
+        const float ry = Random::Range(ScatterSource(), -kScatterWorldUnits, kScatterWorldUnits);
         if (auto* flight = coin->GetComponent<GoldEffect>()) {
             flight->Prepare(burst.to.get(), onLand);
             // The scatter moves the coin itself: it ends silently if the coin is destroyed.
@@ -66,8 +78,4 @@ std::function<void()> CoinBurst::PulseLanding(Ref<Transform> target, float scale
     };
 }
 
-void CoinBurst::PlayLandingSound() {
-    if (Brannoc::Assist::SoundManager::instance != nullptr) {
-        Brannoc::Assist::SoundManager::instance->Play(kLandingSound, false, true, 0.0f, "SFX");
-    }
-}
+void CoinBurst::PlayLandingSound() { Brannoc::Assist::SoundManager::PlaySFX(kLandingSound, true); }

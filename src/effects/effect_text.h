@@ -13,6 +13,9 @@ class Text;
 // scale with a fading shadow copy behind it, stays opaque, then fades out frame by frame.
 class EffectText : public Engine::Component {
 public:
+    // The colour of the bonus lines of rewards (a restore, the 10x sale, costume bonuses).
+    static constexpr Engine::Color kRewardColor{0.0f, 1.0f, 1.0f, 1.0f};
+
     Engine::Text* targetText = nullptr;
     Engine::Text* shadowText = nullptr;  // drawn behind the text
     float startDuration = 0.3f;          // seconds of the pop-in and of the shadow's fade

@@ -17,6 +17,9 @@
 #include "engine/objects/transform.h"
 #include "engine/resources/resources.h"
 #include "engine/text/text.h"
+#include "forging/attempt/character_manager.h"
+#include "forging/durability/restore_weapon_popup.h"
+#include "forging/selling/get10x_popup.h"
 #include "scene/scene_builders.h"
 
 using namespace Engine;
@@ -114,6 +117,24 @@ Text* AddFloatingText(GameObject* parent, const char* name) {
     return text;
 }
 
+// A floating text at height y over the canvas centre: the shadow copy first, so that it
+// draws behind.
+EffectText* BuildFloatingText(Transform* canvas, const char* name, float y) {
+    GameObject* floating = GameObject::CreateUI(name, canvas);
+    floating->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {900.0f, 150.0f});
+    Text* shadow = AddFloatingText(floating, "Shadow");
+    Text* text = AddFloatingText(floating, "Text");
+    text->SetOutline(kEdge, 4.0f);
+    auto* effect = text->gameObject()->AddComponent<EffectText>();
+    effect->targetText = text;
+    effect->shadowText = shadow;
+    effect->startDuration = 0.3f;
+    effect->alphaOneduration = 1.0f;
+    effect->duration = 0.5f;
+    effect->popScale = 2.5f;
+    return effect;
+}
+
 }  // namespace
 
 void BuildCurrencyCounters(GameSceneContext& ctx) {
@@ -136,17 +157,27 @@ void BuildCurrencyCounters(GameSceneContext& ctx) {
 
     GameObject::CreateUI("GoodsMoveEffect", ctx.canvas)->AddComponent<GoodsMoveEffect>();
 
-    // The floating text over the weapon: the shadow copy first, so that it draws behind.
-    GameObject* floating = GameObject::CreateUI("WeaponEffectText", ctx.canvas);
-    floating->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 380.0f}, {900.0f, 150.0f});
-    Text* shadow = AddFloatingText(floating, "Shadow");
-    Text* text = AddFloatingText(floating, "Text");
-    text->SetOutline(kEdge, 4.0f);
-    auto* effect = text->gameObject()->AddComponent<EffectText>();
-    effect->targetText = text;
-    effect->shadowText = shadow;
-    effect->startDuration = 0.3f;
-    effect->alphaOneduration = 1.0f;
-    effect->duration = 0.5f;
-    effect->popScale = 2.5f;
+    // The chance of the attempt under way, over the weapon.
+    BuildFloatingText(ctx.canvas, "WeaponEffectText", 380.0f);
+
+    // "Perfect!" over the chance, at a perfect release.
+    BuildFloatingText(ctx.canvas, "PerfectEffectText", 560.0f);
+
+    // The bonus lines of rewards, lower so that they do not cover the chance: the costume
+    // 10 sale of a break, the restore and the 10x sale.
+    EffectText* reward = BuildFloatingText(ctx.canvas, "RewardEffectText", 120.0f);
+    if (ctx.world != nullptr) {
+        if (Transform* character = ctx.world->Find("Character")) {
+            if (auto* blacksmith = character->gameObject()->GetComponent<CharacterManager>()) {
+                blacksmith->targetEffectText = reward;
+            }
+        }
+    }
+    if (Transform* restore = ctx.canvas->Find("RestoreWeapon_Popup")) {
+        if (auto* dialog = restore->gameObject()->GetComponent<RestoreWeapon_Popup>())
+            dialog->targetEffectText = reward;
+    }
+    if (Transform* sale = ctx.canvas->Find("Get10x_Popup")) {
+        if (auto* dialog = sale->gameObject()->GetComponent<Get10x_Popup>()) dialog->targetEffectText = reward;
+    }
 }

@@ -20,6 +20,7 @@
 #include "forging/selling/get10x_popup.h"
 #include "forging/selling/sell_button.h"
 #include "forging/selling/watch_ads_and_get_gem_button.h"
+#include "scene/forge_layout.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
 #include "ui/popup_manager.h"
@@ -41,7 +42,7 @@ SpriteRenderer* AddSprite(GameObject* go, const char* path, int order) {
 // heart, resting until the heart breaks.
 GameObject* BuildHeart(Transform* parent) {
     GameObject* heart = GameObject::Create("Heart", parent);
-    heart->transform()->set_localScale({0.4f, 0.4f, 1.0f});
+    heart->transform()->set_localScale({ForgeLayout::kHeartScale, ForgeLayout::kHeartScale, 1.0f});
     AddSprite(heart, "Sprites/UI/HeartEmpty", 20);
     struct Half {
         const char* name;
@@ -98,14 +99,18 @@ void BuildForgingRules(GameSceneContext& ctx) {
     // The weapon, with the durability row under it. The durability manager is created
     // first of all: the save store, built next, rebuilds the row when it loads.
     GameObject* weapon = GameObject::Create("Weapon", ctx.world);
-    weapon->transform()->set_localPosition({0.0f, 0.8f, 0.0f});
+    weapon->transform()->set_localPosition(ForgeLayout::kWeapon);
     GameObject* hearts = GameObject::Create("DurabilityHearts", weapon->transform());
-    hearts->transform()->set_localPosition({0.0f, -1.9f, 0.0f});
+    hearts->transform()->set_localPosition(ForgeLayout::kHearts);
     auto* durability = hearts->AddComponent<SwordDurabilityManager>();
     durability->heartTemplate = kHeartTemplate;
 
+    // The picture is a child, so that its tilt leaves the hearts and the coins' start upright.
     auto* sword = weapon->AddComponent<SwordManager>();
-    sword->spriteRenderer = AddSprite(weapon, "Sprites/Swords/0", 10);
+    GameObject* picture = GameObject::Create("Picture", weapon->transform());
+    picture->transform()->set_localEulerAngles({0.0f, 0.0f, ForgeLayout::kWeaponTilt});
+    picture->transform()->set_localScale({ForgeLayout::kWeaponScale, ForgeLayout::kWeaponScale, 1.0f});
+    sword->spriteRenderer = AddSprite(picture, "Sprites/Swords/0", 10);
 
     // The blacksmith, beside the anvil below the weapon.
     GameObject* character = GameObject::Create("Character", ctx.world);
@@ -137,6 +142,7 @@ void BuildForgingRules(GameSceneContext& ctx) {
     auto* bonus = gems->AddComponent<WatchAdsAndGetGemButton>();
     bonus->adsCountText = AddLabel(gemCount, "Text", nullptr, 44);
     gems->GetComponent<Button>()->onClick.AddListener(bonus, &WatchAdsAndGetGemButton::WatchAds);
+    UiStyle::AddClickSound(gems);
 
     BuildDialog<RestoreWeapon_Popup>("RestoreWeapon_Popup", ctx.canvas, GameScenePopupIndex::RestoreWeapon_Popup,
                                      "RestoreWeaponTitle");

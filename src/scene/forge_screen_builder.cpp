@@ -17,11 +17,13 @@
 #include "engine/text/localized_text.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/toggle.h"
 #include "forging/attempt/upgrade_button.h"
 #include "forging/screen/camera_manager.h"
 #include "forging/screen/hammer_effect_manager.h"
 #include "forging/screen/sword_upgrade_success_touch_panel.h"
 #include "forging/screen/upgrade_tab_manager.h"
+#include "scene/forge_layout.h"
 #include "scene/scene_builders.h"
 
 using namespace Engine;
@@ -271,10 +273,15 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
     shield->GetComponent<SpriteRenderer>()->set_color(Color{0.7f, 0.9f, 1.0f, 0.85f});
     shield->SetActive(false);
     effects.protectEffectObject = shield;
+}
 
-    // The darkening over the background during a perfect charge.
-    GameObject* shade = WorldPicture("FadeShadow", root, "Sprites/UI/White", kFadeShadowOrder, Vector3::Zero(), 1.0f);
-    shade->transform()->set_localScale({30.0f, 30.0f, 1.0f});
+// The darkening of a perfect charge: over the whole forge behind the actors. It hangs from
+// the camera, so that the record zoom and the shake never uncover an edge.
+void CoverTheView(HammerEffectManager& effects, Camera* camera) {
+    Transform* parent = camera != nullptr ? camera->transform() : effects.transform();
+    GameObject* shade = WorldPicture("FadeShadow", parent, "Sprites/UI/White", kFadeShadowOrder, Vector3::Zero(), 1.0f);
+    // The white picture is 8 pixels, 0.08 units: 200 times that is twice the view's height.
+    shade->transform()->set_localScale({200.0f, 200.0f, 1.0f});
     auto* shadeRenderer = shade->GetComponent<SpriteRenderer>();
     shadeRenderer->set_color(Color{0.0f, 0.0f, 0.0f, 0.0f});
     effects.fadeShadow = shadeRenderer;
@@ -340,20 +347,20 @@ void BuildForgeScreen(GameSceneContext& ctx) {
     // it with room for the record zoom's offset and the shake.
     GameObject* forge = GameObject::Create("Forge", ctx.world);
     WorldPicture("Wall", forge->transform(), "Sprites/Background/Wall", kWallOrder, {0.0f, 0.0f, 0.0f}, 1.12f);
-    WorldPicture("Floor", forge->transform(), "Sprites/Background/Floor", kFloorOrder, {0.0f, -3.4f, 0.0f}, 1.12f);
-    WorldPicture("Furnace", forge->transform(), "Sprites/Background/Furnace", kFurnaceOrder, {1.75f, -0.15f, 0.0f},
+    GameObject* floor =
+        WorldPicture("Floor", forge->transform(), "Sprites/Background/Floor", kFloorOrder, ForgeLayout::kFloor, 1.12f);
+    floor->transform()->set_localScale({1.12f, ForgeLayout::kFloorHeightScale, 1.0f});
+    WorldPicture("Furnace", forge->transform(), "Sprites/Background/Furnace", kFurnaceOrder, ForgeLayout::kFurnace,
                  0.8f);
-    WorldPicture("Shadow", forge->transform(), "Sprites/Background/Shadow", kGroundShadowOrder, {-0.6f, -2.35f, 0.0f},
-                 1.6f);
-    constexpr Vector3 kAnvil{0.3f, -1.6f, 0.0f};
-    WorldPicture("Anvil", forge->transform(), "Sprites/Background/Anvil", kAnvilOrder, kAnvil, 0.7f);
-
-    Vector3 weapon{0.0f, 0.8f, 0.0f};
-    if (Transform* found = ctx.world->Find("Weapon")) weapon = found->localPosition();
+    WorldPicture("Shadow", forge->transform(), "Sprites/Background/Shadow", kGroundShadowOrder,
+                 ForgeLayout::kGroundShadow, 1.6f);
+    WorldPicture("Anvil", forge->transform(), "Sprites/Background/Anvil", kAnvilOrder, ForgeLayout::kAnvil,
+                 ForgeLayout::kAnvilScale);
 
     GameObject* effectsObject = GameObject::Create("HammerEffects", ctx.world);
     auto* effects = effectsObject->AddComponent<HammerEffectManager>();
-    BuildEffects(*effects, effectsObject->transform(), {kAnvil.x, kAnvil.y + 0.7f, 0.0f}, weapon);
+    BuildEffects(*effects, effectsObject->transform(), ForgeLayout::kBlowPoint, ForgeLayout::kWeapon);
+    CoverTheView(*effects, ctx.camera);
 
     // The camera hangs from a rig that carries its horizontal offset.
     if (ctx.camera != nullptr) {
@@ -408,8 +415,8 @@ void BuildForgeScreen(GameSceneContext& ctx) {
                 kLabelColor);
     Text* salePrice =
         AddText(sale->transform(), "SellPriceText", {0.5f, 0.0f}, {0.0f, 36.0f}, {290.0f, 58.0f}, 44, kGoldColor);
-    // The daily gems on the left, above the blacksmith's head.
-    MoveUI(screen, "DailyGemButton", {0.0f, 0.0f}, {175.0f, 1395.0f});
+    // The daily gems on the right, over the chimney, clear of the blacksmith's head.
+    MoveUI(screen, "DailyGemButton", {1.0f, 0.0f}, {-175.0f, 1395.0f});
 
     // The collection button the record's picture flies into; the tab bar that follows
     // keeps it in the bottom row.
@@ -439,5 +446,8 @@ void BuildForgeScreen(GameSceneContext& ctx) {
         tab->upgradeButton = hammer->gameObject()->GetComponent<Image>();
     if (Transform* gauge = screen->Find("Gauge")) tab->graphRootObject = gauge->gameObject();
     if (Transform* sell = screen->Find("SellButton")) tab->sellButton = sell->gameObject();
+    if (Transform* skip = screen->Find("SkipDirectionToggle")) {
+        tab->skipDirectionToggle = skip->gameObject()->GetComponent<Toggle>();
+    }
     if (Transform* floating = ctx.canvas->Find("WeaponEffectText")) tab->percentEffectObject = floating->gameObject();
 }

@@ -2,6 +2,7 @@
 
 #include "base/object.h"
 #include "core/saves/save_manager.h"
+#include "engine/drawing/graphic.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
 #include "engine/objects/game_object.h"
@@ -42,8 +43,11 @@ const char* NoticeTerm(SaveProblem problem) {
 // The notice that tells the player a save failed: a band across the wall between the
 // chance panel and the blacksmith, over every screen and dialog, that lets touches
 // through. Built last so that it draws on top.
-void BuildNotices(GameSceneContext& ctx) {
-    GameObject* root = GameObject::CreateUI("SaveNotice", ctx.canvas);
+void BuildNotices(GameSceneContext& /*ctx*/) {
+    GameObject* layer = GameObject::CreateUI("NoticeCanvas");
+    layer->AddComponent<Canvas>()->sortingOrder = UiStyle::kNoticeCanvasOrder;
+    layer->rectTransform()->Stretch();
+    GameObject* root = GameObject::CreateUI("SaveNotice", layer->transform());
     root->rectTransform()->Stretch();
     auto* toast = root->AddComponent<ToastNotice>();
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_scene_popup_index.h"
+#include "engine/drawing/graphic.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
 #include "engine/objects/game_object.h"
@@ -13,6 +14,7 @@
 #include "engine/widgets/button.h"
 #include "engine/widgets/event_trigger.h"
 #include "scene/scene_builders.h"
+#include "scene/ui_style.h"
 #include "ui/popup_manager.h"
 #include "ui/standard_popups.h"
 
@@ -89,6 +91,7 @@ Button* MakeButton(const char* name, Transform* dialog, const char* sprite, cons
     label->rectTransform()->Stretch(12.0f, 10.0f, 12.0f, 14.0f);
     AddText(label, 46, Color::White())->SetOutline(kEdge, 3.0f);
     label->AddComponent<LocalizedText>()->SetTerm(labelTerm);
+    UiStyle::AddClickSound(go);
     return button;
 }
 
@@ -128,8 +131,13 @@ GameObject* BuildTwoWay(Transform* parent) {
 
 }  // namespace
 
-void BuildPopups(GameSceneContext& ctx) {
-    GameObject* root = GameObject::CreateUI("Popups", ctx.canvas);
+void BuildPopups(GameSceneContext& /*ctx*/) {
+    // Dialogs have a canvas of their own, drawn over the main one: coins and flying
+    // pictures go to the top of the main canvas and must still pass under an open dialog.
+    GameObject* layer = GameObject::CreateUI("PopupCanvas");
+    layer->AddComponent<Canvas>()->sortingOrder = UiStyle::kPopupCanvasOrder;
+    layer->rectTransform()->Stretch();
+    GameObject* root = GameObject::CreateUI("Popups", layer->transform());
     root->rectTransform()->Stretch();
 
     // The shade: dims the screen under the topmost open dialog and takes the presses meant

@@ -3,6 +3,7 @@
 #include "effects/gem_ui_text.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
+#include "forging/attempt/character_manager.h"
 #include "forging/durability/sword_durability_manager.h"
 #include "scene/scene_builders.h"
 
@@ -18,6 +19,11 @@ void BuildSaveStore(GameSceneContext& ctx) {
 
     // The store sits below the screens; what it announces reaches them through these.
     SaveManager::onRecordLoaded = [] {
+        // A load replaces the whole record: the blacksmith dresses in what it holds.
+        if (CharacterManager* blacksmith = CharacterManager::instance) {
+            blacksmith->LoadCostume();
+            blacksmith->UpdateHammerImage();
+        }
         SwordDurabilityManager* durability = SwordDurabilityManager::instance;
         if (durability == nullptr) {
             Log::Error("No SwordDurabilityManager when loading the save; durability is not rebuilt");

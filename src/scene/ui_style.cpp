@@ -1,10 +1,31 @@
 #include "scene/ui_style.h"
 
+#include "assist/play_click_sound.h"
+#include "base/log.h"
 #include "engine/objects/game_object.h"
 #include "engine/text/localized_text.h"
 #include "engine/text/text.h"
+#include "engine/widgets/button.h"
+#include "engine/widgets/event_trigger.h"
+#include "engine/widgets/toggle.h"
 
 using namespace Engine;
+
+void UiStyle::AddClickSound(GameObject* go) {
+    auto* click = go->AddComponent<Brannoc::Assist::PlayClickSound>();
+    if (auto* button = go->GetComponent<Button>()) {
+        button->onClick.AddListener(click, &Brannoc::Assist::PlayClickSound::Play);
+    } else if (go->GetComponent<Toggle>() != nullptr) {
+        auto* trigger = go->GetComponent<EventTrigger>();
+        if (trigger == nullptr) trigger = go->AddComponent<EventTrigger>();
+        Ref<Brannoc::Assist::PlayClickSound> target = click;
+        trigger->onPointerClick.AddListener([target](const PointerEventData&) {
+            if (target) target->Play();
+        });
+    } else {
+        Log::Error("{} has neither a button nor a switch to make a click", go->name());
+    }
+}
 
 Text* UiStyle::AddLabel(GameObject* go, const char* term, int size) {
     auto* text = go->AddComponent<Text>();

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "effects/effect_text.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
 #include "engine/drawing/sprite_renderer.h"
@@ -19,6 +20,7 @@
 #include "forging/attempt/character_manager.h"
 #include "forging/attempt/skip_direction_toggle_lock.h"
 #include "forging/attempt/upgrade_button.h"
+#include "scene/forge_layout.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
 #include "ui/pressed_image_button.h"
@@ -42,8 +44,6 @@ constexpr Vector2 kHammerGrip{128, 196};
 constexpr float kPixelsPerUnit = 100.0f;
 // The hammer pictures are drawn for the hammer screens; in the hand they are smaller.
 constexpr float kHammerScale = 0.6f;
-// Left of the weapon, so that the blow lands on it and the buttons below stay clear.
-constexpr Vector3 kBlacksmithPosition{-1.9f, -0.3f, 0.0f};
 
 // Where a picture's point lies from the picture's centre, in world units (y up).
 Vector3 FromCentre(Vector2 size, Vector2 point) {
@@ -61,20 +61,21 @@ SpriteRenderer* AddSprite(GameObject* go, const char* path, int order) {
 
 // The blacksmith put together at the pictures' joints: the body at the character's
 // origin, the head on the neck, the arm hung from the shoulder (its object is the
-// shoulder, so turning it swings the arm) and the hammer's grip in the hand.
-void BuildBlacksmith(Transform* character) {
+// shoulder, so turning it swings the arm) and the hammer's grip in the hand. The pictures
+// are the blacksmith's to choose (costume, hammer tier); these are what it starts from.
+void BuildBlacksmith(Transform* character, CharacterManager& look) {
     GameObject* body = GameObject::Create("body", character);
-    AddSprite(body, "Sprites/Characters/0/body", 5);
+    look.bodySprite = AddSprite(body, "Sprites/Characters/0/body", 5);
 
     GameObject* head = GameObject::Create("head", character);
     head->transform()->set_localPosition(Minus(FromCentre(kBodySize, kBodyNeck), FromCentre(kHeadSize, kHeadNeck)));
-    AddSprite(head, "Sprites/Characters/0/head", 6);
+    look.headSprite = AddSprite(head, "Sprites/Characters/0/head", 6);
 
     GameObject* arm = GameObject::Create("leftArm", character);
     arm->transform()->set_localPosition(FromCentre(kBodySize, kBodyShoulder));
     GameObject* armPicture = GameObject::Create("picture", arm->transform());
     armPicture->transform()->set_localPosition(Minus(Vector3{}, FromCentre(kArmSize, kArmShoulder)));
-    AddSprite(armPicture, "Sprites/Characters/0/leftArm", 12);
+    look.handSprite = AddSprite(armPicture, "Sprites/Characters/0/leftArm", 12);
 
     // Held across the hand, head forward, so that it comes down head first.
     GameObject* hammer = GameObject::Create("hammer", arm->transform());
@@ -83,7 +84,7 @@ void BuildBlacksmith(Transform* character) {
     hammer->transform()->set_localScale({kHammerScale, kHammerScale, 1.0f});
     GameObject* hammerPicture = GameObject::Create("picture", hammer->transform());
     hammerPicture->transform()->set_localPosition(Minus(Vector3{}, FromCentre(kHammerSize, kHammerGrip)));
-    AddSprite(hammerPicture, "Sprites/Hammer/0", 11);
+    look.hammerSprite = AddSprite(hammerPicture, "Sprites/Hammer/0", 11);
 }
 
 Image* AddImage(GameObject* go, const char* sprite) {
@@ -125,6 +126,16 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
     fill->rectTransform()->Stretch(10.0f, 10.0f, 10.0f, 10.0f);
     fill->rectTransform()->set_pivot({0.0f, 0.5f});
     AddImage(fill, "Sprites/UI/GaugeFill")->set_raycastTarget(false);
+    // The perfect release lies at the top of the sweep, the gauge's right end: a notch and
+    // a star mark it.
+    GameObject* notch = GameObject::CreateUI("PerfectNotch", gauge->transform());
+    notch->rectTransform()->Place({1.0f, 0.5f}, {0.5f, 0.5f}, {-14.0f, 0.0f}, {8.0f, 60.0f});
+    Image* notchImage = AddImage(notch, "Sprites/UI/White");
+    notchImage->set_color(Color{1.0f, 0.86f, 0.25f, 1.0f});
+    notchImage->set_raycastTarget(false);
+    GameObject* star = AddIcon(gauge->transform(), "PerfectMark", "Sprites/Effects/Star", {1.0f, 0.5f}, {-14.0f, 56.0f},
+                               {120.0f, 120.0f});
+    star->GetComponent<Image>()->set_color(Color{1.0f, 0.9f, 0.4f, 1.0f});
 
     // The big round hammer button, lower middle.
     GameObject* hammer = GameObject::CreateUI("UpgradeButton", screen);
@@ -140,6 +151,9 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
     upgrade->targetButton = button;
     upgrade->graphImage = fill->transform();
     upgrade->graphRootObject = gauge;
+    if (Transform* perfect = ctx.canvas->Find("PerfectEffectText/Text")) {
+        upgrade->perfectEffectText = perfect->gameObject()->GetComponent<EffectText>();
+    }
 
     // The skip switch, left of the hammer button, with its caption.
     GameObject* skip = GameObject::CreateUI("SkipDirectionToggle", screen);
@@ -152,6 +166,7 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
     AddIcon(skip->transform(), "Icon", "Sprites/UI/IconSkip", {0.5f, 1.0f}, {0.0f, 56.0f}, {80.0f, 80.0f});
     AddLabel(skip->transform(), "Label", "SkipDirection", 36, {0.5f, 0.0f}, {0.0f, -34.0f}, {240.0f, 56.0f});
     skip->AddComponent<SkipDirectionToggleLock>()->toggle = toggle;
+    UiStyle::AddClickSound(skip);
 
     // The auto button, right of the hammer button: a lock over it until costume 9.
     GameObject* autoObject = GameObject::CreateUI("AutoUpgradeButton", screen);
@@ -168,14 +183,17 @@ void BuildUpgradeInput(GameSceneContext& ctx) {
     autoUpgrade->lockedImage = lock->GetComponent<Image>();
     autoUpgrade->onOffStatusText = status;
     autoButton->onClick.AddListener(autoUpgrade, &AutoUpgradeButton::TurnOnOffAutoUpgrade);
+    UiStyle::AddClickSound(autoObject);
 
     // The blacksmith's swing.
-    if (Transform* character = ctx.world->Find("Character")) {
-        character->set_localPosition(kBlacksmithPosition);
-        BuildBlacksmith(character);
+    Transform* character = ctx.world->Find("Character");
+    auto* manager = character != nullptr ? character->gameObject()->GetComponent<CharacterManager>() : nullptr;
+    if (manager != nullptr) {
+        character->set_localPosition(ForgeLayout::kBlacksmith);
+        BuildBlacksmith(character, *manager);
         auto* animator = character->gameObject()->AddComponent<Animator>();
         BlacksmithAnimations::AddStates(*animator);
-        if (auto* manager = character->gameObject()->GetComponent<CharacterManager>()) manager->animator = animator;
+        manager->animator = animator;
     }
 
     // Space holds the hammer button where there is a keyboard.

@@ -101,9 +101,9 @@ protected:
 
     // The notice's text while it shows; empty when hidden.
     std::string Notice() {
-        GameObject* panel = host_->Find("Canvas/SaveNotice/Panel");
+        GameObject* panel = host_->Find("NoticeCanvas/SaveNotice/Panel");
         if (panel == nullptr || !panel->activeInHierarchy()) return {};
-        return host_->Find("Canvas/SaveNotice/Panel/Message")->GetComponent<Text>()->text();
+        return host_->Find("NoticeCanvas/SaveNotice/Panel/Message")->GetComponent<Text>()->text();
     }
 
     std::vector<std::string> Temporaries() const {

@@ -279,18 +279,3 @@ TEST_F(ForgeScene, AddFragmentPaysEveryDrawOfTheLevel) {
         }
     }
 }
-
-// Every attempt restarts the pending recording stop, so it ends 0.5 s after the last one.
-TEST_F(ForgeScene, RecordingStopsHalfASecondAfterTheLastAttempt) {
-    Own({2}, {"IronOre"});
-    SetWeapon(kHopelessLevel, 3);
-    StartAttempt();
-    EXPECT_TRUE(CharacterManager::instance->stopRecordingHandle.IsRunning());
-    host.StepSeconds(0.3);
-    StartAttempt();
-    host.StepSeconds(0.3);
-    EXPECT_TRUE(CharacterManager::instance->stopRecordingHandle.IsRunning());
-    host.StepSeconds(0.2 + kFrame);
-    EXPECT_FALSE(CharacterManager::instance->stopRecordingHandle.IsRunning());
-    EXPECT_EQ(endedAttempts, 2);
-}

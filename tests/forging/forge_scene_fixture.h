@@ -14,10 +14,13 @@
 #include "core/saves/save_settings.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
+#include "engine/text/localization.h"
 #include "forging/attempt/character_manager.h"
 #include "forging/attempt/upgrade_button.h"
 #include "forging/durability/sword_durability_manager.h"
 #include "scene/game_scene.h"
+#include "support/built_assets.h"
 #include "support/game_host.h"
 
 namespace forge_scene_test {
@@ -31,6 +34,14 @@ protected:
     struct NewRecord {
         NewRecord() { SaveManager::data = PlayerDataClass{}; }
     } newRecord;
+    // The game's pictures and texts, so that what a test reads is what a player sees.
+    struct Assets {
+        Assets() {
+            UseBuiltAssets();
+            Engine::Localization::Load();
+        }
+        ~Assets() { Engine::Resources::Clear(true); }
+    } assets;
     GameHost host{GameScene::Build, 20261223};
     PlayerDataClass& data = SaveManager::data;
     int endedAttempts = 0;

@@ -1,23 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "assist/to_string_with_unit.h"
 #include "core/env_var.h"
 #include "core/game_scene_popup_index.h"
 #include "core/player_data_class.h"
 #include "core/saves/save_manager.h"
-#include "engine/backends/presenter.h"
 #include "engine/backends/video.h"
 #include "engine/drawing/camera.h"
+#include "engine/drawing/draw_list.h"
 #include "engine/drawing/image.h"
+#include "engine/drawing/scene_renderer.h"
 #include "engine/drawing/sprite.h"
 #include "engine/drawing/sprite_renderer.h"
 #include "engine/motion/particle_system.h"
 #include "engine/objects/game_object.h"
+#include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
 #include "engine/resources/resources.h"
 #include "engine/text/localization.h"
@@ -326,54 +330,160 @@ TEST_F(ForgeScreen, ShadowDarkensOverHalfASecondAndClearsAtOnce) {
     EXPECT_EQ(effects.fadeShadow->color().a, 0.0f) << "a darkening under way does not come back";
 }
 
-// The whole screen drawn headless at phone size; the picture is kept for a look.
+// The whole screen drawn headless at phone size, and what a player must see in it: the
+// weapon on the anvil, the hammer button in its colours, the name plate's letters. Each
+// region is compared with the same frame drawn without the thing it should show.
 class ForgeScreenPicture : public ForgeScreen, public ::testing::WithParamInterface<const char*> {
 protected:
     ForgeScreenPicture() : ForgeScreen(GetParam()) {}
+
+    static constexpr int kWidth = 540;
+    static constexpr int kHeight = 960;
+    std::unique_ptr<Video> video = Video::Create({.headless = true, .width = kWidth, .height = kHeight});
+
+    struct Box {
+        int x0, y0, x1, y1;  // pixels, y down
+    };
+
+    std::vector<Color> Draw() {
+        DrawList list;
+        SceneRenderer().Build(list);
+        video->Draw(list, Color::Black());
+        std::vector<Color> pixels = video->ReadFrame();
+        EXPECT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+        pixels.resize(static_cast<std::size_t>(kWidth) * kHeight);
+        return pixels;
+    }
+
+    static Color At(const std::vector<Color>& pixels, int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
+    }
+
+    // The share of a box's pixels that differ clearly between two frames.
+    static double Changed(const std::vector<Color>& a, const std::vector<Color>& b, Box box) {
+        int changed = 0;
+        int all = 0;
+        for (int y = box.y0; y < box.y1; ++y) {
+            for (int x = box.x0; x < box.x1; ++x) {
+                const Color p = At(a, x, y);
+                const Color q = At(b, x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.15f) ++changed;
+                ++all;
+            }
+        }
+        return static_cast<double>(changed) / all;
+    }
+
+    // A centred UI object's rectangle in pixels: its position is in canvas units from the
+    // lower left, and the canvas of 1080 x 1920 is twice the picture.
+    Box PixelBox(const char* path) {
+        GameObject* go = host.Find(path);
+        const Vector3 centre = go->transform()->position();
+        const Rect r = go->rectTransform()->rect();
+        const int x = static_cast<int>(centre.x / 2);
+        const int y = static_cast<int>((1920.0f - centre.y) / 2);
+        const int w = static_cast<int>(r.width / 4);
+        const int h = static_cast<int>(r.height / 4);
+        return {x - w, y - h, x + w, y + h};
+    }
+
+    void Keep(const char* name) {
+        const std::filesystem::path file = host.dataDir() / (std::string(name) + "_" + GetParam() + ".png");
+        ASSERT_TRUE(video->SaveScreenshot(file));
+        if (const char* keep = std::getenv("FERROWIN_KEEP_SCREENSHOTS"); keep != nullptr && *keep != '\0') {
+            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    }
 };
 
-TEST_P(ForgeScreenPicture, DrawsAtPhoneSize) {
-    auto video = Video::Create({.headless = true, .width = 540, .height = 960});
+TEST_P(ForgeScreenPicture, ShowsTheWeaponTheHammerButtonAndTheName) {
     ASSERT_TRUE(video);
-    Presenter presenter(host.runtime(), std::move(video));
     data.swordLevel = 12;
-    data.money = 5000.0;
+    data.money = 1e9;
     SwordManager::instance->UpdateSprite();
     Tab().UpdateUI();
     host.Step(178);
-    const std::filesystem::path file = host.dataDir() / (std::string("forge_") + GetParam() + ".png");
-    presenter.RequestScreenshot(file);
-    host.Step(1);
-    ASSERT_TRUE(presenter.screenshotWritten());
-    EXPECT_GT(std::filesystem::file_size(file), 10000u);
+    const std::vector<Color> screen = Draw();
+    Keep("forge");
 
-    // The effects of a record: the god ray, the success burst, the shield, charging embers.
+    // The weapon: a box round the weapon's place on the anvil (96 pixels a world unit).
+    SpriteRenderer* weapon = SwordManager::instance->spriteRenderer;
+    const Vector3 at = weapon->transform()->position();
+    const int cx = static_cast<int>(static_cast<float>(kWidth) * 0.5f + at.x * 96.0f);
+    const int cy = static_cast<int>(static_cast<float>(kHeight) * 0.5f - at.y * 96.0f);
+    const Box weaponBox{cx - 90, cy - 60, cx + 90, cy + 60};
+    weapon->set_enabled(false);
+    const std::vector<Color> noWeapon = Draw();
+    weapon->set_enabled(true);
+    EXPECT_GT(Changed(screen, noWeapon, weaponBox), 0.06) << "no weapon on the anvil";
+
+    // The hammer button: red in the middle of its place, affordable or not, and opaque.
+    const Box button = PixelBox("Canvas/ForgeScreen/UpgradeButton");
+    const int bx = (button.x0 + button.x1) / 2;
+    const int by = (button.y0 + button.y1) / 2 + (button.y1 - button.y0) / 3;  // the red face below the hammer
+    const Color affordable = At(screen, bx, by);
+    EXPECT_GT(affordable.r, 0.6f);
+    EXPECT_LT(affordable.g, 0.45f);
+    data.money = 0.0;
+    data.swordLevel = 5;
+    Tab().UpdateUI();
+    host.Step(2);  // the button's own check makes it not interactable
+    const std::vector<Color> poor = Draw();
+    const Color dimmed = At(poor, bx, by);
+    EXPECT_LT(dimmed.r, affordable.r - 0.1f) << "an attempt the player cannot pay looks the same";
+    EXPECT_GT(dimmed.r, dimmed.g + 0.15f) << "the dimmed button lost its colour";
+    // Opaque: taking the floor away from behind it changes nothing on its face.
+    GameObject* floor = host.Find("World/Forge/Floor");
+    floor->SetActive(false);
+    const std::vector<Color> noFloor = Draw();
+    floor->SetActive(true);
+    EXPECT_LT(Changed(poor, noFloor, {bx - 40, by - 10, bx + 40, by + 10}), 0.01)
+        << "what lies behind the dimmed button shows through it";
+
+    // The name plate: letters cover a fair part of it in either language.
+    Tab().UpdateUI();
+    const Box plate = PixelBox("Canvas/ForgeScreen/NamePlate");
+    const std::vector<Color> named = Draw();
+    Text* name = Tab().swordNameText.get();
+    const std::string shown = name->text();
+    name->set_text("");
+    const std::vector<Color> unnamed = Draw();
+    name->set_text(shown);
+    const double coverage = Changed(named, unnamed, plate);
+    EXPECT_GT(coverage, 0.04) << shown;
+    EXPECT_LT(coverage, 0.6) << shown;
+
+    // The perfect charge's darkening reaches every corner of the forge, not only the middle.
     HammerEffectManager& effects = *HammerEffectManager::instance;
+    const std::vector<Color> lit = Draw();
+    effects.SetShadowDark();
+    host.Step(40);
+    const std::vector<Color> dark = Draw();
+    Keep("forge_dark");
+    struct Corner {
+        int x, y;
+    };
+    for (const Corner p : {Corner{10, 330}, Corner{530, 360}, Corner{10, 600}, Corner{530, 600}, Corner{270, 240}}) {
+        const Color before = At(lit, p.x, p.y);
+        const Color after = At(dark, p.x, p.y);
+        EXPECT_LT(after.r + after.g + after.b, 0.6f * (before.r + before.g + before.b)) << p.x << "," << p.y;
+    }
+    effects.SetShadowLight();
+
+    // The effects of a record and the new-record panel, kept for a look.
     effects.PlayGodRayEffect();
     effects.PlayChargingEffect();
     effects.PlayUpgradeSuccessEffect();
     effects.PlayProtectionEffect();
     effects.PlayHitEffect();
     host.Step(12);
-    const std::filesystem::path burst = host.dataDir() / (std::string("forge_effects_") + GetParam() + ".png");
-    presenter.RequestScreenshot(burst);
-    host.Step(1);
-    EXPECT_GT(std::filesystem::file_size(burst), 10000u);
-
-    // The new-record panel over it.
+    Draw();
+    Keep("forge_effects");
     Tab().ShowUpgradeSuccessTouchPanel();
     host.Step(30);
-    const std::filesystem::path record = host.dataDir() / (std::string("forge_record_") + GetParam() + ".png");
-    presenter.RequestScreenshot(record);
-    host.Step(1);
-    EXPECT_GT(std::filesystem::file_size(record), 10000u);
-
-    if (const char* keep = std::getenv("FERROWIN_KEEP_SCREENSHOTS"); keep != nullptr && *keep != '\0') {
-        for (const auto& shot : {file, burst, record}) {
-            std::filesystem::copy_file(shot, std::filesystem::path(keep) / shot.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    }
+    Draw();
+    Keep("forge_record");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ForgeScreenPicture, ::testing::Values("English", "Korean"));

@@ -43,6 +43,7 @@ TEST_F(ForgeScene, SalePaysTenTimesThePriceAndStartsAFreshWeapon) {
     EXPECT_EQ(saved.swordLevel, 0);
     EXPECT_TRUE(saved.isSellTry);
     EXPECT_EQ(saved.watchGoldAdCount, 1);
+    EXPECT_TRUE(saved.canWatchRewardAndRevive) << "a quit right after the sale would lose the next restore";
 
     // A fresh weapon is not for sale: the screen hides the button at level 0.
     host.Press(kSellButton);

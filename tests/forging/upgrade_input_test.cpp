@@ -134,9 +134,13 @@ TEST_P(UpgradeCycle, PressPaysChargesReleasesSwingsAndSaves) {
         ASSERT_NEAR(GaugeScale(), expected / 100.0f, 1e-5f) << "frame " << k;
     }
 
+    Engine::Text* perfectText = host.Find("Canvas/PerfectEffectText/Text")->GetComponent<Engine::Text>();
+    perfectText->set_text("");
     host.PointerUp(kButton);
     const float released = UpgradeButton::graphPercent;
     EXPECT_EQ(released == 100.0f, c.perfect) << released;
+    // A perfect release says so, with or without the skip switch.
+    EXPECT_EQ(perfectText->text(), c.perfect ? "Perfect!" : "");
     EXPECT_FALSE(ButtonShown());
     EXPECT_FALSE(host.Find(kGauge)->activeSelf());
     EXPECT_DOUBLE_EQ(data.money, paid) << "no money back on the release";

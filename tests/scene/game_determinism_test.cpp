@@ -49,13 +49,15 @@ constexpr const char* kAutoButton = "Canvas/ForgeScreen/AutoUpgradeButton";
 constexpr const char* kSellButton = "Canvas/ForgeScreen/SellButton";
 
 // The record of the run below. A deliberate change of the game's rules changes it: write
-// the new record here after checking that the change explains the difference.
+// the new record here after checking that the change explains the difference. (Last
+// change: the coins' scatter draws from a source of its own, so decoration no longer
+// moves the forging rolls.)
 constexpr const char* kGoldenRecord =
-    R"({"money":1955700.0,"gem":0,"altagra":0,"swordLevel":8,"hammerLevel":0,"weaponFragment":762,)"
+    R"({"money":879030.0,"gem":0,"altagra":0,"swordLevel":1,"hammerLevel":0,"weaponFragment":862,)"
     R"("swordDurability":1,"swordMaxDurability":1,"hammerCostumeIndex":-1,"playerCostumeIndex":0,)"
-    R"("highestSwordLevel":11,"preservedHighestSwordLevel":11,"preservedHighestHammerLevel":0,)"
+    R"("highestSwordLevel":12,"preservedHighestSwordLevel":12,"preservedHighestHammerLevel":0,)"
     R"("isReviewed":false,"skipDirection":false,"skipHammerDirection":false,)"
-    R"("canWatchRewardAndRevive":false,"watchGoldAdCount":3,"watchRestoreAdCount":32,)"
+    R"("canWatchRewardAndRevive":true,"watchGoldAdCount":2,"watchRestoreAdCount":33,)"
     R"("costumeUnlocked":[true,false,false,false,false,false,false,false,false,true,false],)"
     R"("altagraShopItemBought":[],"ascensionCount":0,"lastAttendance":20261223,"watchAdsToGetGemCount":0,)"
     R"("canShare":true,"muteSFX":false,"muteBGM":false,"tutorialIndex":0,"questIndex":0,"isSellTry":true,)"

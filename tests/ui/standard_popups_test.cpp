@@ -45,8 +45,8 @@ protected:
         Resources::SetRoots({});
         Localization::Unload();
     }
-    GameObject* alert() { return host.Find("Canvas/Popups/Alert_Popup"); }
-    GameObject* twoWay() { return host.Find("Canvas/Popups/TwoWay_Popup"); }
+    GameObject* alert() { return host.Find("PopupCanvas/Popups/Alert_Popup"); }
+    GameObject* twoWay() { return host.Find("PopupCanvas/Popups/TwoWay_Popup"); }
     static std::string Shown(const Ref<LocalizedText>& text) { return text->GetComponent<Text>()->text(); }
     static Vector2 Size(GameObject* dialog) { return dialog->rectTransform()->sizeDelta(); }
     // The close sound's sources, each with its group.
@@ -61,23 +61,23 @@ protected:
 };
 
 TEST_F(GameScenePopupsTest, DialogsWaitHiddenInTheirSlotsWithTextsAndButtons) {
-    EXPECT_EQ(pm().gameObject(), host.Find("Canvas/Popups"));
+    EXPECT_EQ(pm().gameObject(), host.Find("PopupCanvas/Popups"));
     EXPECT_EQ(pm().popupObjects.size(), static_cast<std::size_t>(kGameScenePopupCount));
     EXPECT_EQ(pm().popupObjects[3].get(), alert());
     EXPECT_EQ(pm().popupObjects[4].get(), twoWay());
-    EXPECT_EQ(pm().backPanel.get(), host.Find("Canvas/Popups/Shade"));
-    for (GameObject* dialog : {alert(), twoWay(), host.Find("Canvas/Popups/Shade")}) {
+    EXPECT_EQ(pm().backPanel.get(), host.Find("PopupCanvas/Popups/Shade"));
+    for (GameObject* dialog : {alert(), twoWay(), host.Find("PopupCanvas/Popups/Shade")}) {
         EXPECT_FALSE(dialog->activeSelf()) << dialog->name();
     }
     EXPECT_FLOAT_EQ(ScaleX(alert()), 0.0f);
     EXPECT_NE(alert()->GetComponent<Alert_Popup>()->titleText.get(), nullptr);
     EXPECT_NE(alert()->GetComponent<Alert_Popup>()->contentText.get(), nullptr);
-    EXPECT_NE(host.Find("Canvas/Popups/Alert_Popup/OkButton"), nullptr);
-    EXPECT_NE(host.Find("Canvas/Popups/TwoWay_Popup/YesButton"), nullptr);
-    EXPECT_NE(host.Find("Canvas/Popups/TwoWay_Popup/NoButton"), nullptr);
+    EXPECT_NE(host.Find("PopupCanvas/Popups/Alert_Popup/OkButton"), nullptr);
+    EXPECT_NE(host.Find("PopupCanvas/Popups/TwoWay_Popup/YesButton"), nullptr);
+    EXPECT_NE(host.Find("PopupCanvas/Popups/TwoWay_Popup/NoButton"), nullptr);
     // The slots the other screens fill are there, in their place.
-    EXPECT_EQ(pm().SlotOf(host.Find("Canvas/Popups/RestoreWeapon_Popup")), 0);
-    EXPECT_EQ(pm().SlotOf(host.Find("Canvas/Popups/Get10x_Popup")), 1);
+    EXPECT_EQ(pm().SlotOf(host.Find("PopupCanvas/Popups/RestoreWeapon_Popup")), 0);
+    EXPECT_EQ(pm().SlotOf(host.Find("PopupCanvas/Popups/Get10x_Popup")), 1);
 }
 
 TEST_F(GameScenePopupsTest, TermListSetsTheTextsAndTheSizeOnlyWithFourEntries) {
@@ -135,13 +135,13 @@ TEST_F(GameScenePopupsTest, TermListSetsTheTextsAndTheSizeOnlyWithFourEntries) {
 TEST_F(GameScenePopupsTest, AlertButtonClosesTheAlert) {
     pm().Popup(GameScenePopupIndex::Alert_Popup, PopupTermList{"NotEnoughGemTitle", "NotEnoughGemContent"});
     host.StepSeconds(0.4);
-    EXPECT_TRUE(host.Find("Canvas/Popups/Shade")->activeSelf());
+    EXPECT_TRUE(host.Find("PopupCanvas/Popups/Shade")->activeSelf());
     ASSERT_NE(Brannoc::Assist::SoundManager::instance, nullptr);
     EXPECT_TRUE(PopSounds().empty());
-    host.Press("Canvas/Popups/Alert_Popup/OkButton");
+    host.Press("PopupCanvas/Popups/Alert_Popup/OkButton");
     EXPECT_EQ(PopSounds(), std::vector<std::string>{"SFX"}) << "the close sound";
     EXPECT_FALSE(pm().IsOpen(GameScenePopupIndex::Alert_Popup));
-    EXPECT_FALSE(host.Find("Canvas/Popups/Shade")->activeSelf());
+    EXPECT_FALSE(host.Find("PopupCanvas/Popups/Shade")->activeSelf());
     host.StepSeconds(0.4);
     EXPECT_FALSE(alert()->activeSelf());
 }
@@ -159,8 +159,8 @@ TEST_F(GameScenePopupsTest, YesRunsTheConfirmCallbackOnceThenTheQuestionShrinksA
     host.StepSeconds(0.4);
     // Pressed through the event system at the button's place on the screen, over the shade.
     EventSystem events;
-    const Vector2 yes = host.Find("Canvas/Popups/TwoWay_Popup/YesButton")->transform()->position().xy();
-    EXPECT_EQ(events.Raycast(yes), host.Find("Canvas/Popups/TwoWay_Popup/YesButton"));
+    const Vector2 yes = host.Find("PopupCanvas/Popups/TwoWay_Popup/YesButton")->transform()->position().xy();
+    EXPECT_EQ(events.Raycast(yes), host.Find("PopupCanvas/Popups/TwoWay_Popup/YesButton"));
     EXPECT_TRUE(PopSounds().empty());
     events.PointerDown(yes);
     events.PointerUp(yes);
@@ -170,8 +170,8 @@ TEST_F(GameScenePopupsTest, YesRunsTheConfirmCallbackOnceThenTheQuestionShrinksA
     EXPECT_FALSE(pm().IsOpen(GameScenePopupIndex::TwoWay_Popup));
     // A second press while it shrinks runs nothing more.
     host.Step(2);
-    host.Press("Canvas/Popups/TwoWay_Popup/YesButton");
-    host.Press("Canvas/Popups/TwoWay_Popup/NoButton");
+    host.Press("PopupCanvas/Popups/TwoWay_Popup/YesButton");
+    host.Press("PopupCanvas/Popups/TwoWay_Popup/NoButton");
     host.StepSeconds(0.4);
     EXPECT_EQ(confirmed, 1);
     EXPECT_EQ(declined, 0);
@@ -186,7 +186,7 @@ TEST_F(GameScenePopupsTest, NoRunsTheDeclineCallbackIfThereIsOneAndCloses) {
         pm().Popup(
             GameScenePopupIndex::TwoWay_Popup, PopupTermList{"PostReviewTitle", "PostReviewContext"}, true,
             [&] { ++confirmed; }, withDecline ? PopupAction([&] { ++declined; }) : PopupAction());
-        host.Press("Canvas/Popups/TwoWay_Popup/NoButton");
+        host.Press("PopupCanvas/Popups/TwoWay_Popup/NoButton");
         EXPECT_EQ(declined, withDecline ? 1 : 0);
         EXPECT_EQ(confirmed, 0);
         EXPECT_FALSE(pm().IsOpen(GameScenePopupIndex::TwoWay_Popup));
@@ -204,7 +204,7 @@ TEST_F(GameScenePopupsTest, ButtonsRunTheCallbacksOfTheLatestOpening) {
     pm().Popup(
         GameScenePopupIndex::TwoWay_Popup, PopupTermList{"PostReviewTitle", "PostReviewContext"}, true,
         [&] { ran += "second"; }, nullptr);
-    host.Press("Canvas/Popups/TwoWay_Popup/YesButton");
+    host.Press("PopupCanvas/Popups/TwoWay_Popup/YesButton");
     EXPECT_EQ(ran, "second");
 }
 
@@ -219,13 +219,13 @@ TEST_F(GameScenePopupsTest, ConfirmCallbackMayAskAnotherQuestionInTheSameSlot) {
                 [&] { ++secondAnswers; }, nullptr);
         },
         nullptr);
-    host.Press("Canvas/Popups/TwoWay_Popup/YesButton");
+    host.Press("PopupCanvas/Popups/TwoWay_Popup/YesButton");
     host.StepSeconds(0.4);
     ASSERT_TRUE(pm().IsOpen(GameScenePopupIndex::TwoWay_Popup)) << "the new question stays";
     EXPECT_TRUE(twoWay()->activeSelf());
     EXPECT_FLOAT_EQ(ScaleX(twoWay()), 1.0f);
     EXPECT_EQ(twoWay()->GetComponent<TwoWay_Popup>()->titleText->term(), "AreYouSureToAscensionTitle");
-    host.Press("Canvas/Popups/TwoWay_Popup/YesButton");
+    host.Press("PopupCanvas/Popups/TwoWay_Popup/YesButton");
     EXPECT_EQ(secondAnswers, 1);
     EXPECT_FALSE(pm().IsOpen(GameScenePopupIndex::TwoWay_Popup));
 }
@@ -239,14 +239,14 @@ TEST_F(GameScenePopupsTest, BackKeyAsksWhetherToQuitAndYesQuits) {
     EXPECT_EQ(Shown(question->contentText), "Do you want to quit the game?");
     EXPECT_FLOAT_EQ(Size(twoWay()).x, 850.0f);
     EXPECT_FALSE(host.runtime().quitRequested());
-    host.Press("Canvas/Popups/TwoWay_Popup/YesButton");
+    host.Press("PopupCanvas/Popups/TwoWay_Popup/YesButton");
     EXPECT_TRUE(host.runtime().quitRequested());
 }
 
 TEST_F(GameScenePopupsTest, BackKeyQuestionAnsweredNoClosesWithoutQuitting) {
     PressBackKey(host);
     host.StepSeconds(0.4);
-    host.Press("Canvas/Popups/TwoWay_Popup/NoButton");
+    host.Press("PopupCanvas/Popups/TwoWay_Popup/NoButton");
     host.StepSeconds(0.4);
     EXPECT_FALSE(twoWay()->activeSelf());
     EXPECT_FALSE(host.runtime().quitRequested());

@@ -243,4 +243,21 @@ bool Video::PumpEvents(EventSystem* events) {
     return open;
 }
 
+std::vector<Color> Video::ReadFrame() {
+    std::vector<Color> pixels;
+    SDL_Surface* frame = CaptureFrame();
+    if (frame == nullptr) return pixels;
+    pixels.reserve(static_cast<std::size_t>(frame->w) * static_cast<std::size_t>(frame->h));
+    for (int y = 0; y < frame->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(frame->pixels) + static_cast<std::ptrdiff_t>(y) * frame->pitch;
+        for (int x = 0; x < frame->w; ++x) {
+            const Uint8* p = row + static_cast<std::ptrdiff_t>(x) * 3;
+            pixels.push_back({static_cast<float>(p[0]) / 255.0f, static_cast<float>(p[1]) / 255.0f,
+                              static_cast<float>(p[2]) / 255.0f, 1.0f});
+        }
+    }
+    SDL_FreeSurface(frame);
+    return pixels;
+}
+
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/math.h"
 #include "engine/drawing/draw_list.h"
@@ -48,6 +49,9 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file);
     // The colour of an output pixel of the frame last drawn.
     Color ReadPixel(int x, int y);
+    // Every pixel of the frame drawn last, row by row from the top (empty if it cannot be read):
+    // one read for a test that looks at many pixels.
+    std::vector<Color> ReadFrame();
 
     // Feeds window events to Input and the event system. False once the window is closed.
     bool PumpEvents(EventSystem* events);

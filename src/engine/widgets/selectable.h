@@ -21,7 +21,8 @@ public:
     struct ColorBlock {
         Color normalColor = Color::White();
         Color pressedColor{0.784f, 0.784f, 0.784f, 1.0f};
-        Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+        // Darker but opaque: a disabled control must not let what lies behind it show through.
+        Color disabledColor{0.55f, 0.55f, 0.55f, 1.0f};
     };
 
     enum class State { Normal, Pressed, Disabled };

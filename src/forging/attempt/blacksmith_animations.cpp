@@ -14,7 +14,7 @@ namespace {
 // at the blow the arm reaches forward and the head comes down on the weapon before him.
 constexpr float kRest = 25.0f;
 constexpr float kRaised = 165.0f;
-constexpr float kStruck = 60.0f;
+constexpr float kStruck = 35.0f;  // the head on the weapon lying on the anvil
 
 Vector3 Arm(float degrees) { return {0.0f, 0.0f, degrees}; }
 

@@ -16,7 +16,14 @@
 #include "core/player_data_class.h"
 #include "core/saturating.h"
 #include "core/saves/save_manager.h"
+#include "effects/effect_text.h"
+#include "effects/gold_ui_text.h"
+#include "effects/weapon_piece_ui_text.h"
+#include "engine/drawing/sprite.h"
+#include "engine/drawing/sprite_renderer.h"
 #include "engine/motion/animator.h"
+#include "engine/resources/resources.h"
+#include "engine/text/localization.h"
 #include "forging/attempt/upgrade_button.h"
 #include "forging/durability/sword_durability_manager.h"
 #include "forging/screen/camera_manager.h"
@@ -31,11 +38,11 @@
 using namespace Engine;
 using Brannoc::Assist::GlobalEventModule;
 using Brannoc::Assist::GlobalEventModule_EventNames;
+using Brannoc::Assist::SoundManager;
 using Brannoc::Assist::WaitForSecondPooler;
 
-// The screen refreshes, effects, sounds, tutorial, analytics, coin flights and the clip
-// recorder that an attempt notifies belong to the forging screen and later systems; their
-// calls join here through those components' instances as they are added.
+// The tutorial, analytics, the clip recorder and the event shop that an attempt notifies
+// come with later systems; their calls join here through their instances as they are added.
 
 CharacterManager* CharacterManager::instance = nullptr;
 
@@ -48,6 +55,8 @@ void CharacterManager::Awake() {
             "PlayHammeringHitEvent", [this] { PlayHammeringHitEvent(); }, this);
     }
     PlayIdle();
+    LoadCostume();
+    UpdateHammerImage();
 }
 
 void CharacterManager::OnDestroy() {
@@ -68,9 +77,10 @@ void RefreshScreen() {
 
 HammerEffectManager* Effects() { return HammerEffectManager::instance; }
 
-void PlaySound(std::string_view clipPath) {
-    using Brannoc::Assist::SoundManager;
-    if (SoundManager::instance) SoundManager::instance->Play(clipPath, false, false, 0.0f, "SFX");
+// The success clip rises with the weapon: one of five, a new one every 30 levels.
+void PlayUpgradeSound(std::int32_t swordLevel, bool useRewind) {
+    const std::int32_t band = std::clamp((swordLevel - 1) / 30, 0, 4);
+    SoundManager::PlaySFX("Sounds/SFX/Upgrade" + std::to_string(band), useRewind);
 }
 
 void RefreshWeapon() {
@@ -105,6 +115,7 @@ Routine CharacterManager::TryUpgradeSword() {
     for (std::int32_t i = 0; i < skip100PercentCount; ++i) {
         if (isGetFragmentWhenUpgradeSuccess()) AddFragment();
         data.swordLevel += 1;
+        PlayUpgradeSound(data.swordLevel, true);
         if (Effects()) Effects()->PlayUpgradeSuccessEffect();
         if (UpgradeTabManager::instance) {
             UpgradeTabManager::instance->ShowPercentEffectText(UpgradeButton::GetUpgradeMinPercent(data.swordLevel));
@@ -126,8 +137,10 @@ Routine CharacterManager::TryUpgradeSword() {
             if (data.swordLevel > 14 && data.swordLevel % 2 == 1) data.AddConstellationPoint("BigBear", 1);
         }
         if (isGetFragmentWhenUpgradeSuccess()) AddFragment();
+        PlayUpgradeSound(data.swordLevel, false);
         if (Effects()) Effects()->PlayUpgradeSuccessEffect();
     } else {
+        SoundManager::PlaySFX("Sounds/SFX/UpgradeFailed");
         AddFragment();
         if (Effects()) Effects()->PlayUpgradeFailedEffect();
         if (isProtected()) {
@@ -177,6 +190,7 @@ void CharacterManager::AddFragment() {
     const std::int32_t draw = Random::Range(level, static_cast<std::int32_t>(upper));
     const std::int32_t paid = ForgingChances::GetFragmentPayout(data, draw);
     data.weaponFragment = SaturatingAdd(data.weaponFragment, paid);
+    if (WeaponPieceUIText::instance) WeaponPieceUIText::instance->AddFragment(paid);
 }
 
 Routine CharacterManager::WeaponBreak() {
@@ -201,7 +215,12 @@ Routine CharacterManager::WeaponBreak() {
 
     if (IsCostumeOwned(data, 10)) {
         // The broken weapon is sold for ten times its price.
+        SoundManager::PlaySFX("Sounds/SFX/SellSword");
+        if (GoldUIText::instance) GoldUIText::instance->AddMoney(transform());
         const double price = UpgradeTabManager::GetSellSwordPrice(data, preservedSwordLevel);
+        if (EffectText* text = targetEffectText.get()) {
+            text->InitPercentText(Localization::GetTerm("Costume10Effects"), EffectText::kRewardColor);
+        }
         data.money = data.money + price * 10.0;
     }
     if (SwordDurabilityManager::instance) SwordDurabilityManager::instance->InitSwordDurability();
@@ -219,6 +238,27 @@ void CharacterManager::StopStopRecordingRoutine() {
 Routine CharacterManager::StopRecording() {
     co_await WaitForSecondPooler::GetWaitForRealSeconds(0.5f);
     stopRecordingHandle = {};
+}
+
+// --- The look ---------------------------------------------------------------------------
+
+void CharacterManager::LoadCostume() {
+    const std::string folder = "Sprites/Characters/" + std::to_string(SaveManager::data.playerCostumeIndex);
+    const struct {
+        const Ref<SpriteRenderer>& renderer;
+        const char* part;
+    } parts[] = {{headSprite, "/head"}, {bodySprite, "/body"}, {handSprite, "/leftArm"}};
+    for (const auto& p : parts) {
+        if (SpriteRenderer* renderer = p.renderer.get()) renderer->set_sprite(Resources::Load<Sprite>(folder + p.part));
+    }
+}
+
+void CharacterManager::UpdateHammerImage() {
+    const PlayerDataClass& data = SaveManager::data;
+    const std::int32_t tier = data.hammerCostumeIndex != -1 ? data.hammerCostumeIndex : data.hammerLevel / 10;
+    if (SpriteRenderer* renderer = hammerSprite.get()) {
+        renderer->set_sprite(Resources::Load<Sprite>("Sprites/Hammer/" + std::to_string(tier)));
+    }
 }
 
 // --- The hammering ----------------------------------------------------------------------
@@ -264,10 +304,10 @@ void CharacterManager::HammeringEvent() {
 }
 
 void CharacterManager::PlayHammeringHitEvent() {
-    PlaySound("Sounds/SFX/NormalHammering");
+    SoundManager::PlaySFX("Sounds/SFX/NormalHammering");
     HammerEffectManager* effects = HammerEffectManager::instance;
     if (isPerfectHit) {
-        PlaySound("Sounds/SFX/PerfectHammering");
+        SoundManager::PlaySFX("Sounds/SFX/PerfectHammering");
         if (effects) effects->PlayPerfectHitEffect();
     } else if (effects) {
         effects->PlayHitEffect();

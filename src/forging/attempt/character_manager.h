@@ -5,8 +5,11 @@
 #include "base/object.h"
 #include "engine/objects/component.h"
 
+class EffectText;
+
 namespace Engine {
 class Animator;
+class SpriteRenderer;
 }  // namespace Engine
 
 // The blacksmith. Owns the forging attempt that follows the hammering (a roll against the
@@ -24,6 +27,14 @@ public:
 
     // The pending stop of the clip recording, restarted by every attempt.
     Engine::RoutineHandle stopRecordingHandle;
+    // Shows the bonus line of the costume 10 sale after a break.
+    Engine::Ref<EffectText> targetEffectText;
+
+    // The blacksmith's look: the worn costume's pictures and the hammer in hand.
+    Engine::Ref<Engine::SpriteRenderer> headSprite;
+    Engine::Ref<Engine::SpriteRenderer> bodySprite;
+    Engine::Ref<Engine::SpriteRenderer> handSprite;
+    Engine::Ref<Engine::SpriteRenderer> hammerSprite;
 
     // Blows of the current swing so far.
     std::int32_t hammeringCount = 0;
@@ -31,6 +42,11 @@ public:
     // The blacksmith's states: "PlayerIdle", "PlayerCharging", "PlayerHammering",
     // "PlayerHammeringToIdle".
     Engine::Ref<Engine::Animator> animator;
+
+    // Dresses the blacksmith in the record's playerCostumeIndex.
+    void LoadCostume();
+    // The hammer in hand: the chosen hammer costume, or the tier of hammerLevel.
+    void UpdateHammerImage();
 
     void PlayIdle();
     void PlayCharging();

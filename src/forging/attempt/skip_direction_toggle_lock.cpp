@@ -16,14 +16,7 @@ void SkipDirectionToggleLock::Awake() {
 void SkipDirectionToggleLock::Start() {
     Engine::Toggle* target = toggle.get();
     if (target == nullptr) return;
-    target->SetIsOnWithoutNotify(SaveManager::data.skipDirection);
-    target->onValueChanged.AddListener([](bool value) { OnToggleChanged(value); });
     target->onValueChanged.AddListener(this, &SkipDirectionToggleLock::ToggleTouched);
-}
-
-void SkipDirectionToggleLock::OnToggleChanged(bool value) {
-    SaveManager::data.skipDirection = value;
-    SaveManager::Save();
 }
 
 void SkipDirectionToggleLock::ToggleTouched(bool status) {

@@ -9,10 +9,7 @@ class Toggle;
 
 // The lock on the skip switch of the forging screen: it may be switched on only with the
 // ascension item "Arcanite" or costume 1; switching off is always allowed.
-//
-// It also binds the switch to the record: shown at skipDirection when the screen starts,
-// and every change saved. The saving listener runs first, so a refused switch-on ends
-// with the switched-back value stored.
+// The switch's value itself is kept by UpgradeTabManager::OnToggleChanged.
 class SkipDirectionToggleLock : public Engine::Component {
 public:
     // The skip switch; the one on this object when not set.
@@ -20,8 +17,6 @@ public:
 
     // Bound to the switch's value change.
     void ToggleTouched(bool status);
-    // The switch's value goes to the record and is saved.
-    static void OnToggleChanged(bool value);
 
 protected:
     void Awake() override;

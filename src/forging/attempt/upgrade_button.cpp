@@ -1,5 +1,7 @@
 #include "forging/attempt/upgrade_button.h"
 #include "core/game_scene_popup_index.h"
+#include "effects/effect_text.h"
+#include "engine/text/localization.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,6 +184,9 @@ void UpgradeButton::OnUnPressed() {
     }
 
     if (graphPercent >= 100.0f) {
+        if (EffectText* text = perfectEffectText.get()) {
+            text->InitPercentText(Engine::Localization::GetTerm(kPerfectTerm), kPerfectColor);
+        }
         if (!data.skipDirection) {
             PerfectChargingEffect();
             return;
@@ -202,7 +207,7 @@ void UpgradeButton::ZoomInIfHighestSwordLevel() {
 
 void UpgradeButton::PerfectChargingEffect() {
     using Brannoc::Assist::SoundManager;
-    if (SoundManager::instance) SoundManager::instance->Play("Sounds/SFX/PerfectHit", false, false, 0.5f, "SFX");
+    SoundManager::PlaySFX("Sounds/SFX/PerfectHit", false, 0.5f);
     if (CharacterManager::instance) {
         CharacterManager::instance->StartRoutine(PerfectCharging());
     } else {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 
+#include "base/math.h"
 #include "base/object.h"
 #include "engine/objects/component.h"
 #include "engine/time/routine.h"
 
+class EffectText;
 class PlayerDataClass;
 
 namespace Engine {
@@ -42,6 +44,10 @@ public:
     Engine::Ref<Engine::Button> targetButton;
     // Set while the button is held and the gauge runs.
     Engine::RoutineHandle graphHandle;
+    // Says "Perfect!" over the weapon at a perfect release, with or without the skip switch.
+    Engine::Ref<EffectText> perfectEffectText;
+    static constexpr const char* kPerfectTerm = "PerfectRelease";
+    static constexpr Engine::Color kPerfectColor{1.0f, 0.86f, 0.25f, 1.0f};
 
     void ResetGraph();
     void OnPressed();

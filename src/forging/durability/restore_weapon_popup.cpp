@@ -3,9 +3,12 @@
 
 #include <cstdint>
 
+#include "assist/sound_manager.h"
 #include "base/log.h"
 #include "core/saturating.h"
 #include "core/saves/save_manager.h"
+#include "effects/effect_text.h"
+#include "engine/text/localization.h"
 #include "forging/durability/sword_durability_manager.h"
 #include "forging/screen/sword_manager.h"
 #include "forging/screen/upgrade_tab_manager.h"
@@ -25,6 +28,7 @@ void RestoreWeapon_Popup::RestoreWeapon() {
         HidePopup();
         return;
     }
+    Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/SwordUpgradeSuccessTouch_PanelClose");
     PlayerDataClass& data = SaveManager::data;
     data.watchRestoreAdCount = SaturatingAdd(data.watchRestoreAdCount, 1);
     data.canWatchRewardAndRevive = false;
@@ -35,9 +39,13 @@ void RestoreWeapon_Popup::RestoreWeapon() {
     if (UpgradeTabManager::instance) UpgradeTabManager::instance->UpdateUI();
     SaveManager::Save();
     HidePopup();
+    if (EffectText* text = targetEffectText.get()) {
+        text->InitPercentText(Engine::Localization::GetTerm("RestoreWeapon"), EffectText::kRewardColor);
+    }
 }
 
 void RestoreWeapon_Popup::HidePopup() {
+    Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/Upgrade4", true);
     if (PopupManager::instance) PopupManager::instance->HidePopup(GameScenePopupIndex::RestoreWeapon_Popup, true);
     isPopupOn = false;
 }

@@ -30,11 +30,6 @@ SwordUpgradeSuccessTouch_Panel* SwordUpgradeSuccessTouch_Panel::instance = nullp
 
 namespace {
 
-void PlaySound(std::string_view clipPath) {
-    using Brannoc::Assist::SoundManager;
-    if (SoundManager::instance) SoundManager::instance->Play(clipPath, false, false, 0.0f, "SFX");
-}
-
 std::int32_t WeaponPictureIndex(std::int32_t level) {
     std::int32_t index = level % EnvVar::swordCount;
     return index < 0 ? index + EnvVar::swordCount : index;
@@ -73,15 +68,15 @@ void SwordUpgradeSuccessTouch_Panel::Init(bool sword) {
         image->transform()->set_localPosition(picturePosition);
     }
     if (Text* text = swordNameText.get()) text->set_text("[" + name + "]");
-    PlaySound("Sounds/SFX/NewCollectionEarned_Highscore");
-    PlaySound("Sounds/SFX/pop");
+    Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/NewCollectionEarned_Highscore");
+    Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/pop");
 }
 
 void SwordUpgradeSuccessTouch_Panel::Touched() {
     if (CameraManager::instance) CameraManager::instance->ZoomOut();
     if (HammerEffectManager::instance) HammerEffectManager::instance->StopGodRayEffect();
     gameObject()->SetActive(false);
-    PlaySound("Sounds/SFX/SwordUpgradeSuccessTouch_PanelClose");
+    Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/SwordUpgradeSuccessTouch_PanelClose");
 
     // The picture flies into the collection button.
     using Brannoc::Assist::ResourceObjectPooler;
@@ -111,7 +106,7 @@ void SwordUpgradeSuccessTouch_Panel::Touched() {
                     states->Play("CollectionAddedAnimation");
                 }
             }
-            PlaySound("Sounds/SFX/pop");
+            Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/pop");
         });
     }
 

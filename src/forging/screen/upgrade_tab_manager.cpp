@@ -13,6 +13,7 @@
 #include "engine/text/localization.h"
 #include "engine/text/number_format.h"
 #include "engine/text/text.h"
+#include "engine/widgets/toggle.h"
 #include "forging/attempt/upgrade_button.h"
 #include "forging/screen/sword_upgrade_success_touch_panel.h"
 #include "rules/forging_rules.h"
@@ -49,6 +50,17 @@ void UpgradeTabManager::Awake() {
     instance = this;
     RequireWire(static_cast<bool>(swordNameText), "UpgradeTabManager", "swordNameText");
     RequireWire(static_cast<bool>(minPercentText), "UpgradeTabManager", "minPercentText");
+    // The record is loaded by now. Registered before the switch's lock listens, so that a
+    // refused switch-on ends with the lock's switch-off saved last.
+    if (Engine::Toggle* skip = skipDirectionToggle.get()) {
+        skip->SetIsOnWithoutNotify(SaveManager::data.skipDirection);
+        skip->onValueChanged.AddListener(this, &UpgradeTabManager::OnToggleChanged);
+    }
+}
+
+void UpgradeTabManager::OnToggleChanged(bool value) {
+    SaveManager::data.skipDirection = value;
+    SaveManager::Save();
 }
 
 void UpgradeTabManager::Start() { UpdateUI(); }

@@ -40,6 +40,8 @@ public:
     // Carries the floating text that shows the chance of the attempt under way.
     Engine::Ref<Engine::GameObject> percentEffectObject;
     Engine::Ref<Engine::GameObject> sellButton;
+    // The skip switch; its value is the record's skipDirection.
+    Engine::Ref<Engine::Toggle> skipDirectionToggle;
 
     // Redraws every text from the record; run after any change of the weapon, money,
     // costumes, items or abilities.
@@ -49,6 +51,8 @@ public:
     void ShowUisForUpgrade();
     void ShowPercentEffectText(float upgradePercent);
     void ShowUpgradeSuccessTouchPanel();
+    // The skip switch's listener: keeps its value in the record and saves.
+    void OnToggleChanged(bool value);
 
     // Money price of an attempt at the record's swordLevel: 0 at level 0, else
     // floor(floor(1.8^(L - 1)) * 30 * abilityEffects[4]), the power and the product by 30

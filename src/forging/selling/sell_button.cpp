@@ -3,6 +3,7 @@
 
 #include <any>
 
+#include "assist/sound_manager.h"
 #include "base/log.h"
 #include "core/saves/save_manager.h"
 #include "ui/popup_manager.h"
@@ -14,6 +15,7 @@ void SellButton::SellSword() {
         Engine::Log::Info("Sale of a level 0 weapon dropped");
         return;
     }
+    Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/MoneyTabOpen");
     if (PopupManager::instance == nullptr) return;
     PopupManager::instance->Popup(GameScenePopupIndex::Get10x_Popup, std::any(transform()), true);
 }

@@ -4,6 +4,7 @@
 
 #include "core/saturating.h"
 #include "core/saves/save_manager.h"
+#include "effects/gem_ui_text.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
 
@@ -35,5 +36,6 @@ void WatchAdsAndGetGemButton::RewardWatchAds() {
     data.watchAdsToGetGemCount = SaturatingAdd(data.watchAdsToGetGemCount, 1);
     data.gem = SaturatingAdd(data.gem, kGemsPerClaim);
     SaveManager::Save();
+    if (GemUIText::instance) GemUIText::instance->AddMoney(transform());
     UpdateUI();
 }
