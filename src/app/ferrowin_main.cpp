@@ -29,6 +29,9 @@
 #include "engine/objects/game_object.h"
 #include "engine/objects/runtime.h"
 #include "engine/resources/resources.h"
+#include "engine/scripting/scene_dump.h"
+#include "engine/scripting/script_player.h"
+#include "engine/scripting/script_reader.h"
 #include "engine/text/localization.h"
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
@@ -55,7 +58,14 @@ struct Options {
     bool nosound = false;
     bool showVersion = false;
     bool demo = false;
+    std::string script;
+    bool dumpScene = false;
 };
+
+// Exit code of a run whose script has a bad line or an event that could not run.
+constexpr int kScriptFailed = 3;
+// Larger than any script a person writes; keeps a wrong file from filling memory.
+constexpr std::size_t kMaxScriptBytes = 4u << 20;
 
 // A value as the user typed it, for a message that must stay one line.
 std::string Quoted(std::string_view text) {
@@ -180,10 +190,14 @@ int main(int argc, char** argv) {
     app.add_option("--seed", o.seed, "Seed of the random draws (0: from the clock)")->type_name("N");
     app.add_option("--windowed", o.windowed, "Window size WIDTHxHEIGHT (headless: the image size)")->type_name("WxH");
     app.add_option("--assets", o.assets, "Asset folder (default: the build's generated assets)")->type_name("DIR");
-    app.add_flag("--dev", o.dev, "Development build behaviour (plain save file, debug tools)");
+    app.add_flag("--dev", o.dev, "Set the development-editor flag (debug tools); the save file stays encoded");
     app.add_flag("--nosound", o.nosound, "Open no audio device");
     app.add_flag("--version", o.showVersion, "Print the version and exit");
     app.add_flag("--demo", o.demo, "Run the engine's demo scene instead of the game");
+    app.add_option("--script", o.script,
+                   "Play timed input from this file (FRAME ACTION [TARGET] a line; see the README)")
+        ->type_name("FILE");
+    app.add_flag("--dump-scene", o.dumpScene, "After the run, print the object hierarchy on stdout");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -199,7 +213,8 @@ int main(int argc, char** argv) {
     } texts[] = {{"--data-dir", "a folder", &o.dataDir},
                  {"--assets", "a folder", &o.assets},
                  {"--screenshot", "a file name", &o.screenshot},
-                 {"--language", "a language name", &o.language}};
+                 {"--language", "a language name", &o.language},
+                 {"--script", "a file name", &o.script}};
     for (const auto& t : texts) {
         if (app.count(t.flag) > 0 && t.value->empty()) {
             std::fprintf(stderr, "ferrowin: %s takes %s (got an empty value)\n", t.flag, t.takes);
@@ -221,6 +236,23 @@ int main(int argc, char** argv) {
         std::printf("ferrowin %s\n", Application::version().c_str());
         return 0;
     }
+    // Every bad line at once, before anything starts: a script that cannot play is not run.
+    ScriptReading script;
+    if (!o.script.empty()) {
+        const FileReadResult file = ReadFile(o.script, kMaxScriptBytes);
+        if (file.status != FileReadStatus::Ok) {
+            const std::string why = file.status == FileReadStatus::Missing ? "no such file"
+                                    : file.tooLarge ? fmt::format("larger than {} MiB", kMaxScriptBytes >> 20)
+                                                    : file.error;
+            std::fprintf(stderr, "ferrowin: script %s: cannot read it (%s)\n", o.script.c_str(), why.c_str());
+            return kScriptFailed;
+        }
+        script = ReadScript(file.bytes);
+        for (const ScriptError& e : script.errors) {
+            std::fprintf(stderr, "ferrowin: script %s:%d: %s\n", o.script.c_str(), e.line, e.message.c_str());
+        }
+        if (!script.ok()) return kScriptFailed;
+    }
     // Before the window opens: a run without pictures is no use to anyone.
     const auto [assetRoot, assetSource] = AssetRoot(o);
     if (const std::string missing = MissingAssets(assetRoot); !missing.empty()) {
@@ -229,6 +261,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     int frameCount = static_cast<int>(*frames);
+    // A script runs to the frame after its last event, unless --frames says how long.
+    if (!o.script.empty() && app.count("--frames") == 0) frameCount = script.lastFrame() + 1;
 
     PhaseTimer timer;
     Log::OpenFile((Application::stateFolder() / "ferrowin.log").string());
@@ -295,13 +329,26 @@ int main(int argc, char** argv) {
     runtime.LoadScene(o.demo ? DemoScene::kName : GameScene::kName);
     timer.Mark("scene");
 
+    std::optional<ScriptPlayer> player;
+    if (!o.script.empty()) {
+        player.emplace(runtime, presenter, std::move(script.events), [&o](const ScriptProblem& p) {
+            std::fprintf(stderr, "ferrowin: script %s:%d: frame %d: %s\n", o.script.c_str(), p.line, p.frame,
+                         p.message.c_str());
+        });
+    }
+
     if (frameCount == 0 && o.headless) frameCount = 600;  // a headless run always ends
+    bool screenshotWritten = false;
     for (int i = 0; (frameCount == 0 || i < frameCount) && !runtime.quitRequested(); ++i) {
-        if (!o.screenshot.empty() && i + 1 == frameCount) presenter.RequestScreenshot(o.screenshot);
+        if (!o.screenshot.empty() && i + 1 == frameCount) {
+            presenter.RequestScreenshot(o.screenshot,
+                                        [&screenshotWritten](bool written) { screenshotWritten = written; });
+        }
         runtime.Frame();
         if (i == 0) timer.Mark("first frame");
     }
-    if (!o.screenshot.empty() && !presenter.screenshotWritten()) {
+    if (player) player->Finish();
+    if (!o.screenshot.empty() && !screenshotWritten) {
         std::fprintf(stderr, "ferrowin: the screenshot %s was not written\n", o.screenshot.c_str());
         return 1;
     }
@@ -315,6 +362,9 @@ int main(int argc, char** argv) {
         std::printf("Ferrowin: weapon level %d (record %d), money %.0f, gems %d, after %d frames\n", data.swordLevel,
                     data.preservedHighestSwordLevel, data.money, data.gem, Time::frameCount());
     }
+    if (o.dumpScene) {
+        std::fputs(DumpScene(runtime).c_str(), stdout);
+    }
     Log::Shutdown();
-    return 0;
+    return player && !player->problems().empty() ? kScriptFailed : 0;
 }

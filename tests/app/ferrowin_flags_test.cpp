@@ -89,6 +89,7 @@ TEST_F(FerrowinFlagsTest, BadValuesAndMisuseAreOneLineAndExitTwo) {
         {kGame, "--assets ''", 2, "--assets takes a folder"},
         {kGame, "--screenshot ''", 2, "--screenshot takes a file name"},
         {kGame, "--language ''", 2, "--language takes a language name"},
+        {kGame, "--script ''", 2, "--script takes a file name"},
         {kGame, "--no-such-flag", 2, "--no-such-flag"},
         {kGame, "extra", 2, "extra"},
         {kGame, "--help", 0, "--frames N"},
@@ -190,6 +191,50 @@ TEST_F(FerrowinFlagsTest, ASecondGameOnTheSameDataFolderStops) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::exists(data / "save"));
     EXPECT_FALSE(fs::exists(data / "save.tmp-AbC123"));
+}
+
+// A script is read whole before anything starts: every bad line is named with its number
+// and nothing runs. One that reads but names an object that is not there runs to its end,
+// says which line failed at which frame, and exits 3 too.
+TEST_F(FerrowinFlagsTest, AScriptThatCannotPlayExitsThree) {
+    const std::string bad = folder_ / "bad.txt";
+    std::ofstream(bad) << "# a comment\n0 tap 540,960\n1 press 10,10\n\n3 key A down\n";
+    const std::string save = folder_ / "save";
+    ProgramRun run = Start(kGame, "--headless --nosound --data-dir " + save + " --script " + bad);
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_EQ(run.err, "ferrowin: script " + bad + ":3: unknown action \"press\" (the actions: down, move, up, tap, " +
+                           "key, screenshot, quit)\nferrowin: script " + bad +
+                           ":5: the game reads no key \"A\" (Space, Escape, AC Back, Return)\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(save)) << "the game did not start";
+
+    run = Start(kGame, "--headless --nosound --data-dir " + save + " --script " + (folder_ / "missing.txt"));
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(IsOneLine(run.err)) << run.err;
+    EXPECT_NE(run.err.find("missing.txt: cannot read it (no such file)"), std::string::npos) << run.err;
+
+    const std::string unknown = folder_ / "unknown.txt";
+    std::ofstream(unknown) << "2 tap /Canvas/NoSuchButton\n5 tap @UpgradeButton\n";
+    run = Start(kGame, "--headless --nosound --data-dir " + save + " --script " + unknown);
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_NE(run.err.find("ferrowin: script " + unknown + ":1: frame 2: no object at /Canvas/NoSuchButton; skipped"),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("after 6 frames"), std::string::npos) << "it ran to the frame after the last event";
+}
+
+TEST_F(FerrowinFlagsTest, TheSceneDumpComesLastAfterTheScript) {
+    const std::string script = folder_ / "shot.txt";
+    std::ofstream(script) << "1 screenshot " << (folder_ / "first.png") << "\n3 tap 540,960\n";
+    const ProgramRun run = Start(kGame, "--headless --nosound --data-dir " + (folder_ / "save") + " --script " +
+                                            script + " --frames 5 --dump-scene");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(folder_ / "first.png"));
+    const std::size_t summary = run.out.find("after 5 frames\n");
+    ASSERT_NE(summary, std::string::npos) << run.out;
+    const std::string dump = run.out.substr(summary + std::string("after 5 frames\n").size());
+    EXPECT_NE(dump.find("\n/Canvas active [Canvas] rect=0,0,1080,1920\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  /Canvas/ForgeScreen/UpgradeButton active ["), std::string::npos) << dump;
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 namespace Engine {
 
-Presenter::Presenter(Runtime& runtime, std::unique_ptr<Video> video) : runtime_(runtime), video_(std::move(video)) {
+Presenter::Presenter(Runtime& runtime, std::unique_ptr<Video> video)
+    : runtime_(runtime), video_(std::move(video)), drawsEveryFrame_(!video_->headless()) {
     inputHook_ = runtime_.AddHook(FramePhase::Input, [this] { PumpInput(); });
     drawHook_ = runtime_.AddHook(FramePhase::Draw, [this] { DrawFrame(); });
 }
@@ -21,13 +22,27 @@ void Presenter::PumpInput() {
     if (!video_->PumpEvents(&events_)) runtime_.RequestQuit();
 }
 
+void Presenter::RequestScreenshot(std::filesystem::path file, std::function<void(bool written)> done) {
+    screenshots_.push_back({std::move(file), std::move(done)});
+}
+
 void Presenter::DrawFrame() {
+    // The first frame is always drawn: start-up is measured to it, and it loads what drawing needs.
+    if (!drawsEveryFrame_ && framesDrawn_ > 0 && screenshots_.empty()) return;
+    ++framesDrawn_;
     renderer_.Build(list_);
     const Camera* camera = Camera::main();
     video_->Draw(list_, camera != nullptr ? camera->backgroundColor : Color::Black());
-    if (!screenshot_.empty()) {
-        screenshotWritten_ = video_->SaveScreenshot(screenshot_);
-        screenshot_.clear();
+    if (!screenshots_.empty()) {
+        // Taken first: a callback may ask for the next frame's picture.
+        std::vector<Screenshot> shots = std::move(screenshots_);
+        screenshots_.clear();
+        screenshotWritten_ = true;
+        for (Screenshot& shot : shots) {
+            const bool written = video_->SaveScreenshot(shot.file);
+            screenshotWritten_ = screenshotWritten_ && written;
+            if (shot.done) shot.done(written);
+        }
     }
     video_->Present();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/backends/video.h"
 #include "engine/drawing/draw_list.h"
@@ -25,9 +27,21 @@ public:
     EventSystem& events() { return events_; }
     const DrawList& drawList() const { return list_; }
 
-    // Writes the next drawn frame to a PNG file.
-    void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+    // Writes this frame (or, asked between frames, the next one) to a PNG file; done, if
+    // given, hears at the frame's drawing whether the file was written. Several requests
+    // for one frame write several files.
+    void RequestScreenshot(std::filesystem::path file, std::function<void(bool written)> done = {});
+    // Whether every screenshot of the last frame that wrote any was written.
     bool screenshotWritten() const { return screenshotWritten_; }
+
+    // Headless, nobody sees a frame unless it is written out: the presenter then draws only
+    // the first frame and the frames a screenshot needs. A window draws every frame.
+    // Anything that reads the drawn frame (drawList(), the video's pixels) on other frames
+    // sets this.
+    void set_drawsEveryFrame(bool value) { drawsEveryFrame_ = value; }
+    bool drawsEveryFrame() const { return drawsEveryFrame_; }
+    // Frames drawn since the presenter was made.
+    int framesDrawn() const { return framesDrawn_; }
 
 private:
     void PumpInput();
@@ -38,8 +52,14 @@ private:
     EventSystem events_;
     SceneRenderer renderer_;
     DrawList list_;
-    std::filesystem::path screenshot_;
+    struct Screenshot {
+        std::filesystem::path file;
+        std::function<void(bool)> done;
+    };
+    std::vector<Screenshot> screenshots_;
     bool screenshotWritten_ = false;
+    bool drawsEveryFrame_ = true;
+    int framesDrawn_ = 0;
     int inputHook_ = 0;
     int drawHook_ = 0;
 };

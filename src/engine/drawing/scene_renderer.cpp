@@ -21,18 +21,8 @@ ClipRect Intersect(ClipRect a, ClipRect b) {
 
 // The canvas-space bounding box of a rectangle, in the renderer's top-left convention.
 ClipRect BoundsOf(const Matrix4x4& m, Rect r) {
-    const Vector3 corners[4] = {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x + r.width, r.y, 0}),
-                                m.MultiplyPoint({r.x, r.y + r.height, 0}),
-                                m.MultiplyPoint({r.x + r.width, r.y + r.height, 0})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vector3& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    const float h = RectTransform::RootSize().y;
-    return {x0, h - y1, x1 - x0, y1 - y0};
+    const Rect box = RectTransform::TopDownBoundsOf(m, r);
+    return {box.x, box.y, box.width, box.height};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "base/object.h"
@@ -25,6 +26,10 @@ public:
     Transform* transform() const;
     // The transform as a RectTransform; null for world objects.
     RectTransform* rectTransform() const;
+
+    // The class's name without its namespace ("UpgradeButton", "Button"), from the
+    // runtime type: what the scene dump prints and what a script's @Type names.
+    const std::string& className() const;
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool value);

@@ -1,5 +1,7 @@
 #include "engine/objects/rect_transform.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 Vector2 RectTransform::parentSize() const {
@@ -75,6 +77,21 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     anchorMax_ = {1.0f, 1.0f};
     set_offsetMin({left, bottom});
     set_offsetMax({-right, -top});
+}
+
+Rect RectTransform::TopDownBoundsOf(const Matrix4x4& canvasFromLocal, Rect r) {
+    const Matrix4x4& m = canvasFromLocal;
+    const Vector3 corners[4] = {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x + r.width, r.y, 0}),
+                                m.MultiplyPoint({r.x, r.y + r.height, 0}),
+                                m.MultiplyPoint({r.x + r.width, r.y + r.height, 0})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vector3& c : corners) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+    }
+    return {x0, RootSize().y - y1, x1 - x0, y1 - y0};
 }
 
 }  // namespace Engine

@@ -54,6 +54,10 @@ public:
     // Size of the rectangle that a root RectTransform stretches over (the canvas).
     static void SetRootSize(Vector2 size) { rootSize_ = size; }
     static Vector2 RootSize() { return rootSize_; }
+    // The canvas bounding box of rectangle r seen through canvasFromLocal, measured from the
+    // canvas's top-left corner with y down (the renderer's and the scripts' convention):
+    // x and y are the box's left and top.
+    static Rect TopDownBoundsOf(const Matrix4x4& canvasFromLocal, Rect r);
 
 private:
     Vector2 AnchorReference() const;
