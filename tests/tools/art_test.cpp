@@ -206,30 +206,28 @@ TEST(Hearts, TheHalvesCoverTheHeartExactly) {
     EXPECT_EQ(off, 0);
 }
 
-TEST(Hearts, EachHalfShowsADarkCrack) {
-    // Along the cut, where the heart goes on in the other half, each half's last opaque pixel
-    // of a row is drawn dark like the outline, not in the heart's red.
+TEST(Hearts, TheHalvesRestingTogetherAreTheWholeHeart) {
+    // Drawn one over the other, as the durability row shows a full point, the halves give the
+    // heart's own pixels: no seam, no line along the cut, nothing of the socket beneath.
     Assetgen::Image full = MustLoad(AssetCatalog::kHeart);
-    for (bool leftHalf : {true, false}) {
-        Assetgen::Image half = MustLoad(leftHalf ? AssetCatalog::kHeartHalfLeft : AssetCatalog::kHeartHalfRight);
-        ASSERT_EQ(half.rgba.size(), full.rgba.size());
-        auto alpha = [](const Assetgen::Image& img, int x, int y) {
-            return img.rgba[(static_cast<size_t>(y) * img.width + x) * 4 + 3];
-        };
-        int rows = 0, dark = 0;
-        for (int y = 0; y < half.height; ++y) {
-            for (int x = 1; x + 1 < half.width; ++x) {
-                int beyond = leftHalf ? x + 1 : x - 1;
-                if (alpha(half, x, y) < 128 || alpha(half, beyond, y) >= 128 || alpha(full, beyond, y) < 255) continue;
-                // x is the half's last opaque pixel before the other half begins.
-                const uint8_t* p = &half.rgba[(static_cast<size_t>(y) * half.width + x) * 4];
-                ++rows;
-                dark += (p[0] + p[1] + p[2]) / 3 < 90 ? 1 : 0;
-            }
+    Assetgen::Image left = MustLoad(AssetCatalog::kHeartHalfLeft);
+    Assetgen::Image right = MustLoad(AssetCatalog::kHeartHalfRight);
+    ASSERT_EQ(left.rgba.size(), full.rgba.size());
+    ASSERT_EQ(right.rgba.size(), full.rgba.size());
+    int off = 0;
+    int cut = 0;
+    for (size_t i = 0; i < full.rgba.size(); i += 4) {
+        const int la = left.rgba[i + 3];
+        const int ra = right.rgba[i + 3];
+        if (la != 0 && ra != 0) ++off;  // a pixel shared by both halves is a seam
+        const Assetgen::Image& owner = la != 0 ? left : right;
+        for (size_t c = 0; c < 4; ++c) {
+            if (std::abs(owner.rgba[i + c] - full.rgba[i + c]) > 2) ++off;
         }
-        EXPECT_GE(rows, 30) << (leftHalf ? "left" : "right");
-        EXPECT_GE(dark, rows * 9 / 10) << (leftHalf ? "left" : "right");
+        if (full.rgba[i + 3] == 255 && (la == 255) != (ra == 0)) ++cut;
     }
+    EXPECT_EQ(off, 0);
+    EXPECT_EQ(cut, 0) << "an opaque pixel of the heart is only partly in a half";
 }
 
 // Share of a clip's energy in [from, to) seconds below `low` Hz and above `high` Hz,

@@ -41,7 +41,7 @@ void Gloss(Canvas& c, Box box, const Shape& shape, float y0, float y1, float str
 // ---- Hearts
 
 // The heart fills its square edge to edge: the game shows it small, so everything about it is
-// bold (a thick outline, a big highlight, a wide dark crack on the halves).
+// bold (a thick outline, a big highlight); the halves are cut along a zigzag crack.
 constexpr int kHeartSize = 64;
 const Vec2 kHeartCentre{32.0f, 32.0f};
 constexpr float kHeartScale = 46.0f;
@@ -94,26 +94,15 @@ float CrackSide(Vec2 q) {
 }
 
 Image HeartHalf(bool leftHalf) {
+    // A hard cut along the crack: each pixel belongs wholly to one half, so the two halves
+    // resting together are exactly the whole heart, with no seam over the empty socket
+    // below them. The crack shows only once they fly apart.
     Canvas full = FullHeart();
-    Canvas mask(kHeartSize, kHeartSize);
-    auto side = [&](Vec2 q) { return leftHalf ? CrackSide(q) : -CrackSide(q); };
-    FillSolid(mask, mask.bounds(), side, {1, 1, 1, 1});
-    full.Draw(mask, 0, 0, 1.0f, BlendMode::MaskIn);
-    // The broken edge: dark along the cut, a pale sliver of the broken face just inside it.
-    // Only colours change, so the two halves still add up to the whole heart.
     for (int y = 0; y < kHeartSize; ++y) {
         for (int x = 0; x < kHeartSize; ++x) {
-            Pixel& p = full.At(x, y);
-            if (p.a <= 0.0f) continue;
-            Vec2 q{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            float inside = -side(q);
-            float dark = Clamp01(2.6f - inside);
-            float pale = Clamp01(1.0f - std::fabs(inside - 3.4f)) * 0.45f * Clamp01(-0.5f - HeartShape(q));
-            Color tint = dark > 0.0f ? kOutline : Hex(0xFFC2B8);
-            float k = dark > 0.0f ? dark : pale;
-            p.r = Mix(p.r, tint.r * p.a, k);
-            p.g = Mix(p.g, tint.g * p.a, k);
-            p.b = Mix(p.b, tint.b * p.a, k);
+            const Vec2 q{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const bool inLeft = CrackSide(q) < 0.0f;
+            if (inLeft != leftHalf) full.At(x, y) = Pixel{};
         }
     }
     return full.ToImage();
