@@ -308,7 +308,7 @@ SwordUpgradeSuccessTouch_Panel* BuildRecordPanel(Transform* canvas, GameObject* 
     panel->rectTransform()->Stretch();
     auto* shade = panel->AddComponent<Image>();
     shade->set_sprite(Resources::Load<Sprite>("Sprites/UI/White"));
-    shade->set_color(Color{0.02f, 0.01f, 0.0f, 0.72f});
+    shade->set_color(Color{0.02f, 0.01f, 0.0f, 0.88f});
     auto* touch = panel->AddComponent<Button>();
 
     Image* sun = AddPanel(panel->transform(), "Sunburst", "Sprites/Effects/Sunburst", {0.5f, 0.5f}, {0.0f, 187.0f},
