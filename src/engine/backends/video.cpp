@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "base/log.h"
 #include "engine/drawing/texture.h"
@@ -14,6 +15,21 @@
 
 namespace Engine {
 namespace {
+
+// The keys the game reads: Escape and the phone's back key are back, Space holds the hammer.
+std::optional<KeyCode> GameKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        default:
+            return std::nullopt;
+    }
+}
 
 Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -180,22 +196,10 @@ bool Video::PumpEvents(EventSystem* events) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat != 0) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                    Input::PressKey(KeyCode::Escape);
-                if (e.key.keysym.sym == SDLK_RETURN) Input::PressKey(KeyCode::Return);
-                if (e.key.keysym.sym == SDLK_SPACE) {
-                    Input::PressKey(KeyCode::Space);
-                    if (events != nullptr) events->HoldKeyDown();
-                }
+                if (const auto key = GameKey(e.key.keysym.sym)) EventSystem::SendKey(events, *key, true);
                 break;
             case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
-                    Input::ReleaseKey(KeyCode::Escape);
-                if (e.key.keysym.sym == SDLK_RETURN) Input::ReleaseKey(KeyCode::Return);
-                if (e.key.keysym.sym == SDLK_SPACE) {
-                    Input::ReleaseKey(KeyCode::Space);
-                    if (events != nullptr) events->HoldKeyUp();
-                }
+                if (const auto key = GameKey(e.key.keysym.sym)) EventSystem::SendKey(events, *key, false);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {

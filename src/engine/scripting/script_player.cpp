@@ -79,14 +79,7 @@ void ScriptPlayer::Run(const ScriptEvent& event) {
             events.PointerUp(ToEventSystem(at));
             break;
         case ScriptAction::Key:
-            // As the SDL back end sends a key: Input sees it, and Space also holds the hammer button.
-            if (event.keyDown) {
-                Input::PressKey(event.key);
-                if (event.key == KeyCode::Space) events.HoldKeyDown();
-            } else {
-                Input::ReleaseKey(event.key);
-                if (event.key == KeyCode::Space) events.HoldKeyUp();
-            }
+            EventSystem::SendKey(&events, event.key, event.keyDown);  // as the window sends a key
             break;
         case ScriptAction::Screenshot: {
             std::weak_ptr<ScriptPlayer*> self = self_;

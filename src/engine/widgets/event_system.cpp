@@ -150,4 +150,18 @@ void EventSystem::CancelAll() {
     HoldKeyUp();
 }
 
+void EventSystem::SendKey(EventSystem* events, KeyCode key, bool down) {
+    if (down) {
+        Input::PressKey(key);
+    } else {
+        Input::ReleaseKey(key);
+    }
+    if (key != KeyCode::Space || events == nullptr) return;
+    if (down) {
+        events->HoldKeyDown();
+    } else {
+        events->HoldKeyUp();
+    }
+}
+
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "base/object.h"
 #include "engine/drawing/scene_renderer.h"
+#include "engine/widgets/input.h"
 #include "engine/widgets/pointer_events.h"
 
 namespace Engine {
@@ -31,6 +32,9 @@ public:
     void SetHoldKeyTarget(GameObject* target) { holdTarget_ = target; }
     void HoldKeyDown();
     void HoldKeyUp();
+    // A key as the game reads it, from a keyboard or a script: Input sees it, and Space also
+    // holds the hold target of events (when there is an event system).
+    static void SendKey(EventSystem* events, KeyCode key, bool down);
     // A lost focus ends every press.
     void CancelAll();
 
