@@ -44,14 +44,16 @@ GameObject* BuildHeart(Transform* parent) {
     GameObject* heart = GameObject::Create("Heart", parent);
     heart->transform()->set_localScale({ForgeLayout::kHeartScale, ForgeLayout::kHeartScale, 1.0f});
     AddSprite(heart, "Sprites/UI/HeartEmpty", 20);
+    // The right half over the left: the left one reaches under it, so no seam shows.
     struct Half {
         const char* name;
         const char* sprite;
+        int order;
     };
     for (const Half& half :
-         {Half{"HalfLeft", "Sprites/UI/HeartHalfLeft"}, Half{"HalfRight", "Sprites/UI/HeartHalfRight"}}) {
+         {Half{"HalfLeft", "Sprites/UI/HeartHalfLeft", 21}, Half{"HalfRight", "Sprites/UI/HeartHalfRight", 22}}) {
         GameObject* piece = GameObject::Create(half.name, heart->transform());
-        AddSprite(piece, half.sprite, 21);
+        AddSprite(piece, half.sprite, half.order);
         auto* body = piece->AddComponent<Rigidbody2D>();
         body->gravityScale = 0.0f;
     }
@@ -104,6 +106,8 @@ void BuildForgingRules(GameSceneContext& ctx) {
     hearts->transform()->set_localPosition(ForgeLayout::kHearts);
     auto* durability = hearts->AddComponent<SwordDurabilityManager>();
     durability->heartTemplate = kHeartTemplate;
+    // Room between the bigger hearts: each is 0.51 wide, and they stand spacing + 0.25 apart.
+    durability->spacing = ForgeLayout::kHeartSpacing;
 
     // The picture is a child, so that its tilt leaves the hearts and the coins' start upright.
     auto* sword = weapon->AddComponent<SwordManager>();

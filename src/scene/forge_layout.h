@@ -23,6 +23,7 @@ inline constexpr float kWeaponScale = 1.15f;
 // The hearts stand on the anvil's front, under the weapon (relative to the weapon).
 inline constexpr Engine::Vector3 kHearts{-0.05f, -1.25f, 0.0f};
 inline constexpr float kHeartScale = 0.8f;
+inline constexpr float kHeartSpacing = 0.31f;
 // The blacksmith left of the anvil; with the arm at its struck angle the hammer's head
 // meets the weapon at the blow point.
 inline constexpr Engine::Vector3 kBlacksmith{-1.9f, 0.15f, 0.0f};

@@ -265,6 +265,8 @@ void BuildEffects(HammerEffectManager& effects, Transform* root, Vector3 anvilTo
         glow->colorOverLifetime = {Color::White(), Color{1.0f, 1.0f, 1.0f, 0.0f}};
         glow->sizeOverLifetime = {0.6f, 1.3f};
         glow->set_maxParticles(1);
+        // Asleep until a success wakes it: the glow plays whenever its object wakes.
+        burst->gameObject()->SetActive(false);
         effects.upgradeSuccessEffect.emplace_back(burst);
     }
 

@@ -17,8 +17,9 @@ TEST_F(ForgeScene, HeartRowIsCentredAndShowsLostPointsEmpty) {
         int durability;
         std::vector<float> positions;
     };
-    for (const Case& c :
-         {Case{{}, {}, 1, {0.0f}}, Case{{2}, {}, 1, {-0.3f, 0.0f}}, Case{{2}, {"IronOre"}, 2, {-0.3f, 0.0f, 0.3f}}}) {
+    // The scene's spacing is 0.31, so the hearts stand 0.56 apart; (-M) / 2 rounds toward zero.
+    for (const Case& c : {Case{{}, {}, 1, {0.0f}}, Case{{2}, {}, 1, {-0.56f, 0.0f}},
+                          Case{{2}, {"IronOre"}, 2, {-0.56f, 0.0f, 0.56f}}}) {
         Own(c.costumes, c.items);
         SetWeapon(3, c.durability);
         ASSERT_EQ(HeartRow()->childCount(), static_cast<int>(c.positions.size()));

@@ -161,15 +161,7 @@ TEST(Hearts, TheTwoHalvesMakeTheWholeHeart) {
     Assetgen::Image left = MustLoad(AssetCatalog::kHeartHalfLeft), right = MustLoad(AssetCatalog::kHeartHalfRight);
     ASSERT_EQ(left.rgba.size(), full.rgba.size());
     ASSERT_EQ(right.rgba.size(), full.rgba.size());
-    int mismatched = 0, overlap = 0;
-    for (size_t i = 3; i < full.rgba.size(); i += 4) {
-        int sum = left.rgba[i] + right.rgba[i];
-        if (std::abs(sum - full.rgba[i]) > 40) ++mismatched;
-        if (left.rgba[i] > 200 && right.rgba[i] > 200) ++overlap;
-    }
-    // Only the anti-aliased seam may differ.
-    EXPECT_LT(mismatched, full.width * 2);
-    EXPECT_EQ(overlap, 0);
+    // How they rest together is tested below; here, each is a fair half.
     int fullArea = AssetRoot::OpaquePixels(full);
     EXPECT_GT(AssetRoot::OpaquePixels(left), fullArea / 3);
     EXPECT_GT(AssetRoot::OpaquePixels(right), fullArea / 3);
@@ -193,41 +185,40 @@ TEST(Hearts, FillTheirFrame) {
     }
 }
 
-TEST(Hearts, TheHalvesCoverTheHeartExactly) {
-    Assetgen::Image full = MustLoad(AssetCatalog::kHeart);
-    Assetgen::Image left = MustLoad(AssetCatalog::kHeartHalfLeft), right = MustLoad(AssetCatalog::kHeartHalfRight);
-    ASSERT_EQ(left.rgba.size(), full.rgba.size());
-    ASSERT_EQ(right.rgba.size(), full.rgba.size());
-    int off = 0;
-    for (size_t i = 3; i < full.rgba.size(); i += 4) {
-        // Even on the seam the two coverages add up to the heart's, to the rounding of a byte each.
-        if (std::abs(left.rgba[i] + right.rgba[i] - full.rgba[i]) > 2) ++off;
-    }
-    EXPECT_EQ(off, 0);
-}
-
 TEST(Hearts, TheHalvesRestingTogetherAreTheWholeHeart) {
-    // Drawn one over the other, as the durability row shows a full point, the halves give the
-    // heart's own pixels: no seam, no line along the cut, nothing of the socket beneath.
+    // The right half is drawn over the left, as the durability row shows a full point. Where
+    // the right half is not fully opaque (its edge on the crack, which screen filtering
+    // softens further) the left one lies under it in the heart's own colours, so no seam
+    // and nothing of the socket beneath shows; the left half reaches only a few pixels under.
     Assetgen::Image full = MustLoad(AssetCatalog::kHeart);
     Assetgen::Image left = MustLoad(AssetCatalog::kHeartHalfLeft);
     Assetgen::Image right = MustLoad(AssetCatalog::kHeartHalfRight);
     ASSERT_EQ(left.rgba.size(), full.rgba.size());
     ASSERT_EQ(right.rgba.size(), full.rgba.size());
-    int off = 0;
-    int cut = 0;
+    int uncovered = 0, wrongColour = 0, under = 0;
     for (size_t i = 0; i < full.rgba.size(); i += 4) {
-        const int la = left.rgba[i + 3];
-        const int ra = right.rgba[i + 3];
-        if (la != 0 && ra != 0) ++off;  // a pixel shared by both halves is a seam
-        const Assetgen::Image& owner = la != 0 ? left : right;
-        for (size_t c = 0; c < 4; ++c) {
-            if (std::abs(owner.rgba[i + c] - full.rgba[i + c]) > 2) ++off;
+        const int fa = full.rgba[i + 3], la = left.rgba[i + 3], ra = right.rgba[i + 3];
+        if (fa == 0) {
+            EXPECT_EQ(la + ra, 0);
+            continue;
         }
-        if (full.rgba[i + 3] == 255 && (la == 255) != (ra == 0)) ++cut;
+        if (ra > 0 && la > 0) ++under;
+        if (ra == 255 || fa < 255) continue;  // the outline's soft outer edge is the heart's own
+        if (la < 253) ++uncovered;            // the socket would show here
+        for (size_t c = 0; c < 3; ++c) {
+            if (la > 0 && std::abs(left.rgba[i + c] - full.rgba[i + c]) > 2) ++wrongColour;
+        }
     }
-    EXPECT_EQ(off, 0);
-    EXPECT_EQ(cut, 0) << "an opaque pixel of the heart is only partly in a half";
+    EXPECT_EQ(uncovered, 0);
+    EXPECT_EQ(wrongColour, 0);
+    EXPECT_GT(under, 0) << "the left half does not reach under the right one";
+    // Under the right half by a few pixels only: a sliver, not a second heart.
+    int leftPixels = 0, rightPixels = 0;
+    for (size_t i = 3; i < full.rgba.size(); i += 4) {
+        leftPixels += left.rgba[i] > 0 ? 1 : 0;
+        rightPixels += right.rgba[i] > 0 ? 1 : 0;
+    }
+    EXPECT_LT(leftPixels, rightPixels * 13 / 10);
 }
 
 // Share of a clip's energy in [from, to) seconds below `low` Hz and above `high` Hz,

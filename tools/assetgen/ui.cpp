@@ -87,6 +87,7 @@ Canvas FullHeart() {
 }
 
 // The crack between the halves: a zigzag from the notch to the point. Negative on the left.
+constexpr float kUnderlap = 2.5f;  // pixels of the left half under the right one
 float CrackSide(Vec2 q) {
     static const std::vector<Vec2> left = {{-10, -10}, {33, -10}, {33, 10}, {28, 20}, {36, 29},
                                            {28, 38},   {35, 47},  {30, 55}, {32, 74}, {-10, 74}};
@@ -94,15 +95,16 @@ float CrackSide(Vec2 q) {
 }
 
 Image HeartHalf(bool leftHalf) {
-    // A hard cut along the crack: each pixel belongs wholly to one half, so the two halves
-    // resting together are exactly the whole heart, with no seam over the empty socket
-    // below them. The crack shows only once they fly apart.
+    // A hard cut along the crack. The right half is drawn over the left, and the left one
+    // reaches a little under it: scaled and filtered on screen the right half's edge turns
+    // partly see-through, and what shows there must be the heart, not the empty socket
+    // below. The crack shows only once the halves fly apart.
     Canvas full = FullHeart();
     for (int y = 0; y < kHeartSize; ++y) {
         for (int x = 0; x < kHeartSize; ++x) {
             const Vec2 q{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const bool inLeft = CrackSide(q) < 0.0f;
-            if (inLeft != leftHalf) full.At(x, y) = Pixel{};
+            const bool keep = leftHalf ? CrackSide(q) < kUnderlap : CrackSide(q) >= 0.0f;
+            if (!keep) full.At(x, y) = Pixel{};
         }
     }
     return full.ToImage();
