@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <numeric>
 #include <set>
 #include <string>
@@ -219,6 +220,195 @@ TEST(Hearts, TheHalvesRestingTogetherAreTheWholeHeart) {
         rightPixels += right.rgba[i] > 0 ? 1 : 0;
     }
     EXPECT_LT(leftPixels, rightPixels * 13 / 10);
+}
+
+// ---- The tabs' and the tutorial's pictures
+
+// One RGBA pixel of a picture.
+std::array<int, 4> PixelAt(const Assetgen::Image& img, int x, int y) {
+    size_t i = (static_cast<size_t>(y) * img.width + x) * 4;
+    return {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2], img.rgba[i + 3]};
+}
+
+int Luminance(const std::array<int, 4>& p) { return (30 * p[0] + 59 * p[1] + 11 * p[2]) / 100; }
+
+TEST(TabAndTutorialPictures, HaveTheirSizesAndAreNeitherEmptyNorSolid) {
+    // Shares of pixels at least half opaque, measured on the drawn art: cursor 0.41, wave
+    // 0.17, gift 0.54, panel 0.99, ribbon 0.69, strip 0.98 (panel and strip fill their
+    // pictures; the rest leave room around their shapes).
+    struct Case {
+        const char* path;
+        int width, height;
+        double minShare, maxShare;
+    };
+    const Case cases[] = {
+        {AssetCatalog::kTutorialCursor, 160, 160, 0.30, 0.55}, {AssetCatalog::kTutorialWave, 128, 128, 0.08, 0.30},
+        {AssetCatalog::kIconEventShop, 96, 96, 0.35, 0.70},    {AssetCatalog::kUnderTabPanel, 256, 256, 0.90, 1.00},
+        {AssetCatalog::kUnderTabHeader, 256, 96, 0.50, 0.85},  {AssetCatalog::kTabBar, 256, 160, 0.90, 1.00}};
+    for (const Case& c : cases) {
+        Assetgen::Image img = MustLoad(c.path);
+        EXPECT_EQ(img.width, c.width) << c.path;
+        EXPECT_EQ(img.height, c.height) << c.path;
+        double share = static_cast<double>(AssetRoot::OpaquePixels(img)) / (img.width * img.height);
+        EXPECT_GE(share, c.minShare) << c.path;
+        EXPECT_LE(share, c.maxShare) << c.path;
+    }
+    EXPECT_EQ(AssetCatalog::kTutorialCursorSize.x, 160.0f);
+    EXPECT_EQ(AssetCatalog::kTutorialCursorSize.y, 160.0f);
+}
+
+TEST(TutorialCursor, FingertipIsWhereTheCatalogSaysAndTheGloveReadsOnAnyGround) {
+    Assetgen::Image img = MustLoad(AssetCatalog::kTutorialCursor);
+    ASSERT_EQ(img.width, 160);
+    const int tipX = static_cast<int>(AssetCatalog::kTutorialCursorTip.x);
+    const int tipY = static_cast<int>(AssetCatalog::kTutorialCursorTip.y);
+    EXPECT_LT(tipX, img.width / 2);
+    EXPECT_LT(tipY, img.height / 2);
+    // The point the game puts on a control is solidly on the finger.
+    for (int y = tipY - 2; y <= tipY + 2; ++y) {
+        for (int x = tipX - 2; x <= tipX + 2; ++x) EXPECT_GE(PixelAt(img, x, y)[3], 200) << x << ", " << y;
+    }
+    // And it is the fingertip: the hand reaches no further towards the top-left corner than
+    // its outline around that point (the farthest pixel lies about 5 px off).
+    int bestX = img.width, bestY = img.height;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            if (PixelAt(img, x, y)[3] >= 128 && x + y < bestX + bestY) bestX = x, bestY = y;
+        }
+    }
+    EXPECT_LE(std::hypot(bestX - tipX, bestY - tipY), 8.0) << bestX << ", " << bestY;
+    // A white glove inside a thick dark line: both show, whatever lies behind (measured 0.66
+    // white and 0.20 dark of the opaque pixels).
+    int opaque = 0, white = 0, dark = 0;
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            std::array<int, 4> p = PixelAt(img, x, y);
+            if (p[3] < 250) continue;
+            ++opaque;
+            white += Luminance(p) > 215 ? 1 : 0;
+            dark += Luminance(p) < 60 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(opaque, 0);
+    EXPECT_GT(white, opaque / 2);
+    EXPECT_GT(dark, opaque / 8);
+}
+
+TEST(TutorialWave, IsARoundRingClearInsideFadingOutwards) {
+    Assetgen::Image img = MustLoad(AssetCatalog::kTutorialWave);
+    ASSERT_EQ(img.width, 128);
+    ASSERT_EQ(img.height, 128);
+    const float c = 64.0f;
+    int crest[8];
+    for (int k = 0; k < 8; ++k) {
+        float angle = static_cast<float>(k) * 3.14159265f / 4.0f;
+        std::vector<int> alpha;  // along the ray, a pixel a step
+        for (int r = 0; r < 64; ++r) {
+            int x = std::min(127, static_cast<int>(c + static_cast<float>(r) * std::cos(angle)));
+            int y = std::min(127, static_cast<int>(c + static_cast<float>(r) * std::sin(angle)));
+            alpha.push_back(PixelAt(img, x, y)[3]);
+        }
+        crest[k] = static_cast<int>(std::max_element(alpha.begin(), alpha.end()) - alpha.begin());
+        EXPECT_GE(alpha[crest[k]], 230) << "ray " << k;
+        EXPECT_EQ(*std::max_element(alpha.begin(), alpha.begin() + 25), 0) << "ray " << k << ": not clear inside";
+        // Softer outside the crest than inside it, and gone before the picture's edge.
+        EXPECT_GT(alpha[crest[k] + 8], 32) << "ray " << k;
+        EXPECT_LT(alpha[crest[k] + 8], 200) << "ray " << k;
+        EXPECT_LT(alpha[crest[k] - 4], alpha[crest[k] + 4]) << "ray " << k;
+        EXPECT_LE(alpha[63], 8) << "ray " << k;
+    }
+    EXPECT_LE(
+        *std::max_element(std::begin(crest), std::end(crest)) - *std::min_element(std::begin(crest), std::end(crest)),
+        3);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{127, 0}, std::pair{0, 127}, std::pair{127, 127}}) {
+        EXPECT_EQ(PixelAt(img, x, y)[3], 0);
+    }
+}
+
+// The ".border" file beside a sliced picture: left, bottom, right, top.
+std::array<int, 4> Border(const std::string& path) {
+    std::ifstream in(AssetRoot::Dir() / (path + ".border"));
+    std::array<int, 4> b{-1, -1, -1, -1};
+    in >> b[0] >> b[1] >> b[2] >> b[3];
+    return b;
+}
+
+// Largest difference of any channel between pixels of the given range that a 9-slice
+// stretch repeats: along x within the middle columns, along y within the middle rows.
+int StretchDifference(const Assetgen::Image& img, const std::array<int, 4>& border, bool alongX) {
+    int worst = 0;
+    const int lines = alongX ? img.height : img.width;
+    const int from = alongX ? border[0] : border[3], to = alongX ? img.width - border[2] : img.height - border[1];
+    for (int l = 0; l < lines; ++l) {
+        std::array<int, 4> first = alongX ? PixelAt(img, from, l) : PixelAt(img, l, from);
+        for (int i = from + 1; i < to; ++i) {
+            std::array<int, 4> p = alongX ? PixelAt(img, i, l) : PixelAt(img, l, i);
+            for (size_t ch = 0; ch < 4; ++ch) worst = std::max(worst, std::abs(p[ch] - first[ch]));
+        }
+    }
+    return worst;
+}
+
+TEST(TabPictures, RecordTheirSlicingAndStretchWithoutSmearing) {
+    // What lies between the borders is repeated when the picture is stretched, so it must not
+    // change along the stretch: grain, studs and corners stay in the borders. The panel and the
+    // strip stretch both ways; the ribbon only grows longer (its ends are notched).
+    struct Case {
+        const char* path;
+        std::array<int, 4> border;
+        bool stretchesTaller;
+    };
+    for (const Case& c : {Case{AssetCatalog::kUnderTabPanel, {72, 72, 72, 72}, true},
+                          Case{AssetCatalog::kUnderTabHeader, {64, 40, 64, 40}, false},
+                          Case{AssetCatalog::kTabBar, {64, 48, 64, 48}, true}}) {
+        EXPECT_EQ(Border(c.path), c.border) << c.path;
+        Assetgen::Image img = MustLoad(c.path);
+        ASSERT_LT(c.border[0] + c.border[2], img.width) << c.path;
+        ASSERT_LT(c.border[1] + c.border[3], img.height) << c.path;
+        EXPECT_LE(StretchDifference(img, c.border, true), 2) << c.path;
+        if (c.stretchesTaller) {
+            EXPECT_LE(StretchDifference(img, c.border, false), 2) << c.path;
+        }
+    }
+}
+
+TEST(TabPictures, PanelIsRecessedInsideAGoldTrimAndTheRibbonIsNotADialogsRed) {
+    Assetgen::Image panel = MustLoad(AssetCatalog::kUnderTabPanel);
+    ASSERT_EQ(panel.width, 256);
+    // Across the left side at mid height: wooden frame, a gold line, then the darker field.
+    int frame = 0, gold = 0;
+    for (int x = 4; x < 24; ++x) {
+        std::array<int, 4> p = PixelAt(panel, x, 128);
+        frame = std::max(frame, Luminance(p));
+        gold += (p[0] > 200 && p[1] > 130 && p[2] < 110) ? 1 : 0;
+    }
+    EXPECT_GT(gold, 0) << "no gold trim";
+    EXPECT_LT(Luminance(PixelAt(panel, 128, 128)) + 30, frame);
+    EXPECT_EQ(PixelAt(panel, 128, 128)[3], 255);
+
+    // The ribbon's band, in the middle: blue-green, where the dialog's title is red.
+    Assetgen::Image header = MustLoad(AssetCatalog::kUnderTabHeader), title = MustLoad(AssetCatalog::kDialogTitle);
+    std::array<int, 4> band = PixelAt(header, 128, header.height / 2), red = PixelAt(title, 128, title.height / 2);
+    EXPECT_GT(band[1], band[0] + 40);
+    EXPECT_GT(band[2], band[0] + 40);
+    EXPECT_GT(red[0], red[1] + 40);
+}
+
+TEST(Icons, LockHasItsShackleAndShopItsAwning) {
+    // Both were once cut by the wrong half-plane: the lock's shackle kept only the half hidden
+    // by its body, and the shop's scallops only the half behind the awning's bar.
+    Assetgen::Image lock = MustLoad(AssetCatalog::kIconLock);
+    int shackle = 0;
+    for (int y = 14; y < 36; ++y) {
+        for (int x = 28; x < 69; ++x) shackle += PixelAt(lock, x, y)[3] >= 128 ? 1 : 0;
+    }
+    EXPECT_GT(shackle, 300);
+    // Below the bar, white and red scallops take turns (the shop's body is brown).
+    Assetgen::Image shop = MustLoad(AssetCatalog::kIconShop);
+    std::array<int, 4> white = PixelAt(shop, 24, 39), red = PixelAt(shop, 40, 39);
+    EXPECT_GT(std::min({white[0], white[1], white[2]}), 190);
+    EXPECT_GT(red[0], 150);
+    EXPECT_LT(red[1], 90);
 }
 
 // Share of a clip's energy in [from, to) seconds below `low` Hz and above `high` Hz,

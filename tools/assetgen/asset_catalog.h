@@ -102,6 +102,23 @@ inline constexpr const char* kIconAscension = "Sprites/UI/IconAscension";
 inline constexpr const char* kIconShop = "Sprites/UI/IconShop";
 inline constexpr const char* kIconSettings = "Sprites/UI/IconSettings";
 
+// Under-tab pages, sliced: the big wooden panel of a sliding tab (borders 72) and the
+// blue-green ribbon with the tab's name (64 40 64 40), apart from the dialogs' red one; and
+// the dark strip the bottom tab buttons sit on (64 on the sides, 48 top and bottom).
+inline constexpr const char* kUnderTabPanel = "Sprites/UI/UnderTabPanel";
+inline constexpr const char* kUnderTabHeader = "Sprites/UI/UnderTabHeader";
+inline constexpr const char* kTabBar = "Sprites/UI/TabBar";
+// Icon of the event shop, 96 x 96.
+inline constexpr const char* kIconEventShop = "Sprites/UI/IconEventShop";
+
+// Tutorial: a white-gloved hand (160 x 160) pointing up-left; put its fingertip point on
+// the control to show. The wave (128 x 128) is a bright ring, clear in the middle, that
+// the game scales up and fades around that control.
+inline constexpr const char* kTutorialCursor = "Sprites/UI/TutorialCursor";
+inline constexpr Point kTutorialCursorSize = {160, 160};
+inline constexpr Point kTutorialCursorTip = {20, 20};
+inline constexpr const char* kTutorialWave = "Sprites/UI/TutorialWave";
+
 // Particles and effect pictures (white or light, to be tinted by the effect).
 inline constexpr const char* kSpark = "Sprites/Effects/Spark";
 inline constexpr const char* kGlow = "Sprites/Effects/Glow";

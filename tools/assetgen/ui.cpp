@@ -523,7 +523,7 @@ Image TabButton(bool selected) {
 
 Image IconLock() {
     Canvas c(96, 96);
-    auto shackle = [&](Vec2 q) { return Sdf::Subtract(Sdf::Ring(q, {48, 40}, 20.0f, 6.0f), q.y - 44.0f); };
+    auto shackle = [&](Vec2 q) { return Sdf::Intersect(Sdf::Ring(q, {48, 40}, 20.0f, 6.0f), q.y - 44.0f); };
     Bevelled(c, c.bounds(), shackle, kSilver.light, kSilver.dark, 2.5f, 3.0f);
     auto body = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 62}, {28, 22}, 7.0f); };
     Bevelled(c, c.bounds(), body, kGoldLight, kGoldDark, 2.5f, 5.0f);
@@ -670,7 +670,7 @@ Image IconShop() {
     for (int i = 0; i < 4; ++i) {
         Vec2 p{24.0f + 16.0f * static_cast<float>(i), 34.0f};
         Bevelled(
-            c, c.bounds(), [&](Vec2 q) { return Sdf::Intersect(Sdf::Circle(q, p, 9.0f), q.y - 34.0f); },
+            c, c.bounds(), [&](Vec2 q) { return Sdf::Intersect(Sdf::Circle(q, p, 9.0f), 34.0f - q.y); },
             i % 2 ? kRed : Hex(0xFFF6E6), i % 2 ? kRedDark : Hex(0xD8C8B0), 2.0f, 2.0f);
     }
     Bevelled(
@@ -691,6 +691,288 @@ Image IconSettings() {
         return Sdf::Subtract(Length(d) - (28.0f + teeth), Sdf::Circle(q, {48, 48}, 11.0f));
     };
     Bevelled(c, c.bounds(), gear, kSilver.light, kSilver.dark, 2.5f, 5.0f);
+    return c.ToImage();
+}
+
+// ---- Event shop icon (96 x 96): a wrapped gift with a gold ribbon and bow.
+
+Image IconEventShop() {
+    Canvas c(96, 96);
+    const Color paper = Hex(0xE64C9C), paperDark = Hex(0x8E1C5E);
+    auto body = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 64}, {28, 22}, 5.0f); };
+    Bevelled(c, c.bounds(), body, paper, paperDark, 2.5f, 5.0f);
+    auto lid = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 41}, {34, 9}, 4.0f); };
+    Bevelled(c, c.bounds(), lid, Shade(paper, 0.15f), Shade(paper, -0.2f), 2.5f, 3.0f);
+    // The ribbon runs down the front and over the lid.
+    struct Strip {
+        Vec2 centre, half;
+    };
+    for (const Strip& strip : {Strip{{48, 65}, {7.0f, 21.0f}}, Strip{{48, 41}, {8.0f, 9.0f}}}) {
+        Bevelled(
+            c, c.bounds(), [&](Vec2 q) { return Sdf::RoundBox(q, strip.centre, strip.half, 1.5f); }, kGoldLight, kGold,
+            2.0f, 2.5f);
+    }
+    // The bow: two loops and the knot, above the lid.
+    for (float side : {-1.0f, 1.0f}) {
+        Vec2 loop{48.0f + side * 13.0f, 24.0f};
+        auto shape = [&](Vec2 q) {
+            Vec2 r = Rotated(q - loop, side * 0.45f);
+            return Sdf::Subtract(Sdf::Ellipse(r, {0, 0}, {14.0f, 8.5f}), Sdf::Ellipse(r, {1.5f, 0}, {6.0f, 2.8f}));
+        };
+        Bevelled(c, BoxAround(loop, 17, 14), shape, kGoldLight, kGoldDark, 2.2f, 3.0f);
+    }
+    auto knot = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 28}, {6.5f, 6.0f}, 3.0f); };
+    Bevelled(c, c.bounds(), knot, kGoldLight, kGold, 2.2f, 2.5f);
+    // Festive: a star and a twinkle beside the bow.
+    std::vector<Vec2> star = Sdf::StarPoints({80, 14}, 5, 10.0f, 4.2f);
+    Bevelled(
+        c, BoxOf(star, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, star); }, kGoldLight, kGold, 2.0f, 2.0f);
+    Twinkle(c, {15, 22}, 10.0f, WithAlpha(kHotWhite, 0.95f));
+    return c.ToImage();
+}
+
+// ---- Under-tab pages
+
+// Grain of a frame whose four sides meet in mitres: along each side it varies only across
+// the side, so that a sliced edge keeps its look however far it is stretched.
+float MitredGrain(Vec2 q, float w, float h, uint32_t seed) {
+    float toSide = std::min(q.x, w - q.x), toEnd = std::min(q.y, h - q.y);
+    float across = toEnd < toSide ? q.y : q.x;
+    return FractalNoise(across * 0.32f, toEnd < toSide ? 3.7f : 9.1f, seed, 3);
+}
+
+Image UnderTabPanel() {
+    constexpr float kSide = 256.0f;
+    Canvas c(256, 256);
+    const Vec2 centre{kSide * 0.5f, kSide * 0.5f};
+    auto frame = [&](Vec2 q) { return Sdf::RoundBox(q, centre, {125, 125}, 30.0f); };
+    FillOutlined(
+        c, c.bounds(), frame,
+        [&](Vec2 q, float d) {
+            Color base = MixColor(Hex(0x7A4C2A), Hex(0x5C3619), MitredGrain(q, kSide, kSide, 31u));
+            float s = BevelShade(frame, q, d, 7.0f);
+            return s > 0 ? MixColor(base, Hex(0xC48C5A), s) : MixColor(base, Hex(0x2A160A), -s * 0.8f);
+        },
+        3.0f, kOutline);
+    // Mitre joints at the corners, where the sides of the frame meet.
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{kSide, 0}, Vec2{0, kSide}, Vec2{kSide, kSide}}) {
+        Vec2 inward = Normalized(centre - corner);
+        Vec2 a = corner + inward * 12.0f, b = corner + inward * 38.0f;
+        FillSolid(
+            c, Union(BoxAround(a, 2, 2), BoxAround(b, 2, 2)),
+            [&](Vec2 q) { return Sdf::Intersect(Sdf::Capsule(q, a, b, 0.8f), frame(q)); },
+            WithAlpha(Hex(0x2A160A), 0.7f));
+    }
+    auto trim = [&](Vec2 q) { return frame(q) + 11.0f; };
+    StrokeEdge(c, c.bounds(), trim, 3.0f, kGoldDark);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return trim(q) - 0.7f; }, 1.2f, kGold);
+    // The recessed field: shadowed under its top and left edges, a faint lip below.
+    auto field = [&](Vec2 q) { return Sdf::RoundBox(q, centre, {100, 100}, 16.0f); };
+    FillOutlined(
+        c, c.bounds(), field,
+        [&](Vec2 q, float d) {
+            Color base = Hex(0x1E1410);
+            float s = BevelShade(field, q, d, 10.0f);
+            base = s > 0 ? MixColor(base, Hex(0x070403), s * 0.9f) : MixColor(base, Hex(0x4A3426), -s * 0.7f);
+            return MixColor(base, Hex(0x0E0907), Smoothstep(-6.0f, 0.0f, d) * 0.5f);
+        },
+        2.0f, kOutline);
+    // Gold studs in the corners, inside the slicing borders.
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{kSide, 0}, Vec2{0, kSide}, Vec2{kSide, kSide}}) {
+        Vec2 p = corner + Normalized(centre - corner) * 27.0f;
+        DrawMetalCircle(c, p, 4.5f, kGoldMetal, 1.5f);
+    }
+    return c.ToImage();
+}
+
+// The tab's name sits on a ribbon like the dialog's title, in deep blue-green.
+Image UnderTabHeader() {
+    Canvas c(256, 96);
+    const Color top = Hex(0x2FA89C), bottom = Hex(0x0F5058), tail = Hex(0x14606A), tailDark = Hex(0x093238);
+    for (int side = 0; side < 2; ++side) {
+        float x = side ? 256.0f - 4.0f : 4.0f, s = side ? -1.0f : 1.0f;
+        std::vector<Vec2> end = {{x, 28}, {x + s * 46.0f, 28}, {x + s * 46.0f, 86}, {x, 86}, {x + s * 15.0f, 57}};
+        Bevelled(
+            c, BoxOf(end, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, end); }, tail, tailDark, 2.5f, 3.0f);
+        // The fold where the end passes behind the band.
+        std::vector<Vec2> fold = {{x + s * 30.0f, 76}, {x + s * 46.0f, 76}, {x + s * 46.0f, 86}};
+        Bevelled(
+            c, BoxOf(fold, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, fold); }, tailDark, Shade(tailDark, -0.4f), 2.0f,
+            1.0f);
+    }
+    auto band = [&](Vec2 q) { return Sdf::RoundBox(q, {128, 44}, {98, 32}, 7.0f); };
+    FillOutlined(
+        c, c.bounds(), band,
+        [&](Vec2 q, float d) {
+            // Light above, dark below, level through the rows the slicing stretches (40 to 56).
+            float t = q.y < 40.0f ? 0.5f * Clamp01((q.y - 12.0f) / 28.0f)
+                                  : (q.y < 56.0f ? 0.5f : 0.5f + 0.5f * Clamp01((q.y - 56.0f) / 20.0f));
+            Color base = MixColor(top, bottom, t);
+            float s = BevelShade(band, q, d, 4.0f);
+            return s > 0 ? MixColor(base, Shade(top, 0.4f), s) : MixColor(base, Shade(bottom, -0.5f), -s);
+        },
+        2.5f, kOutline);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return band(q) + 5.0f; }, 2.5f, kGold);
+    Gloss(
+        c, c.bounds(), [&](Vec2 q) { return band(q) + 5.0f; }, 16.0f, 38.0f, 0.22f);
+    return c.ToImage();
+}
+
+// The bottom strip under the tab buttons: a wooden lip with a gold line along its top, a
+// dark field below. It runs off the picture at the sides and the bottom, to sit flush with
+// the screen's edges.
+Image TabBar() {
+    Canvas c(256, 160);
+    constexpr float kTop = 6.0f, kLipBottom = 24.0f;
+    auto strip = [&](Vec2 q) { return Sdf::RoundBox(q, {128, 100}, {160, 100.0f - kTop}, 4.0f); };
+    FillOutlined(
+        c, c.bounds(), strip,
+        [&](Vec2 q, float) {
+            if (q.y < kLipBottom) {
+                float grain = FractalNoise(q.y * 0.4f, 5.3f, 47u, 3);
+                Color base = MixColor(kWood, kWoodDark, Clamp01((q.y - kTop) / (kLipBottom - kTop)));
+                base = Shade(base, (grain - 0.5f) * 0.3f);
+                // A light top edge and a dark one where the lip meets the field.
+                base = MixColor(base, kWoodLight, Smoothstep(kTop + 4.0f, kTop, q.y) * 0.8f);
+                return MixColor(base, Hex(0x2A160A), Smoothstep(kLipBottom - 4.0f, kLipBottom, q.y) * 0.6f);
+            }
+            // The field: in shadow under the lip, level through the middle rows, darker at the foot.
+            Color base = Hex(0x231813);
+            base = MixColor(base, Hex(0x0C0806), Smoothstep(kLipBottom + 16.0f, kLipBottom, q.y) * 0.8f);
+            return MixColor(base, Hex(0x150E0B), Smoothstep(112.0f, 160.0f, q.y));
+        },
+        3.0f, kOutline);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return q.y - kLipBottom - 1.0f; }, 3.0f, kGoldDark);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return q.y - kLipBottom - 0.3f; }, 1.2f, kGold);
+    // Gold studs at the two ends of the lip.
+    for (float x : {22.0f, 234.0f}) DrawMetalCircle(c, {x, (kTop + kLipBottom) * 0.5f}, 4.0f, kGoldMetal, 1.5f);
+    return c.ToImage();
+}
+
+// ---- Tutorial
+
+// The hand is drawn in its own frame: fingertip at the origin, the finger up (-y), the wrist
+// below. It is turned so that the finger points up and to the left with its tip on
+// kTutorialCursorTip, the hand trailing down the picture's diagonal, and scaled to fill it.
+struct HandFrame {
+    Vec2 tip;
+    float turn;  // radians from the picture to the hand's frame
+    float scale;
+    Vec2 Local(Vec2 q) const { return Rotated(q - tip, turn) / scale; }
+    // A shape given in the hand's frame, as a distance in the picture's pixels.
+    template <class LocalShape>
+    auto Part(LocalShape shape) const {
+        return [this, shape](Vec2 q) { return shape(Local(q)) * scale; };
+    }
+};
+
+Image TutorialCursor() {
+    const auto size = AssetCatalog::kTutorialCursorSize;
+    const HandFrame hand{{AssetCatalog::kTutorialCursorTip.x, AssetCatalog::kTutorialCursorTip.y}, 0.66f, 1.1f};
+    auto finger = hand.Part([](Vec2 p) { return Sdf::Capsule(p, {0, 12}, {0, 74}, 12.0f); });
+    // The curled middle, ring and little fingers: their knuckles stand in a row beside the index.
+    auto knuckle = [&](int i) {
+        return hand.Part([i](Vec2 p) {
+            const Vec2 top[3] = {{22, 58}, {40, 63}, {55, 70}};
+            const float r[3] = {10.5f, 10.0f, 8.5f};
+            return Sdf::Capsule(p, top[i], {top[i].x, 88}, r[i]);
+        });
+    };
+    auto palm = hand.Part([](Vec2 p) { return Sdf::RoundBox(p, {26, 92}, {32, 25}, 15.0f); });
+    auto thumb = hand.Part([](Vec2 p) { return Sdf::TaperedCapsule(p, {6, 106}, {-9, 83}, 11.0f, 8.5f); });
+    auto cuff = hand.Part([](Vec2 p) { return Sdf::RoundBox(p, {26, 124}, {34, 11}, 8.0f); });
+    auto whole = [&](Vec2 q) {
+        float d = Sdf::Union(finger(q), palm(q));
+        for (int i = 0; i < 3; ++i) d = Sdf::Union(d, knuckle(i)(q));
+        return Sdf::Union(d, Sdf::Union(thumb(q), cuff(q)));
+    };
+    // White cloth, cooler towards the wrist and where it turns away from the light.
+    auto cloth = [&](const auto& shape) {
+        return [&shape, &hand](Vec2 q, float d) {
+            float along = Clamp01(hand.Local(q).y / 130.0f);
+            Color base = MixColor(Hex(0xFFFFFF), Hex(0xDCE0EC), along);
+            float s = BevelShade(shape, q, d, 6.0f);
+            return s > 0 ? MixColor(base, Hex(0xFFFFFF), s) : MixColor(base, Hex(0xA8B0C4), -s * 0.8f);
+        };
+    };
+    constexpr float kSilhouetteLine = 4.5f, kInnerLine = 2.2f;
+
+    Canvas glove(static_cast<int>(size.x), static_cast<int>(size.y));
+    Box box = glove.bounds();
+    FillSolid(
+        glove, box, [&](Vec2 q) { return whole(q) - kSilhouetteLine; }, kOutline);
+    for (int i = 2; i >= 0; --i) {
+        auto k = knuckle(i);
+        FillOutlined(glove, box, k, cloth(k), kInnerLine, kOutline);
+    }
+    FillOutlined(glove, box, palm, cloth(palm), kInnerLine, kOutline);
+    FillOutlined(glove, box, finger, cloth(finger), kInnerLine, kOutline);
+    // The finger's root disappears into the back of the hand: the palm is laid over it again,
+    // without a line, below the knuckles.
+    auto palmBelow = [&](Vec2 q) {
+        return Sdf::Intersect(palm(q) + kInnerLine, (80.0f - hand.Local(q).y) * hand.scale);
+    };
+    FillShape(glove, box, palmBelow, cloth(palm));
+    // Three stitched lines on the back of the glove.
+    for (float x : {16.0f, 28.0f, 40.0f}) {
+        FillSolid(glove, box, hand.Part([x](Vec2 p) {
+            return Sdf::Capsule(p, {x, 90}, {x, 106}, 1.3f);
+        }),
+                  Hex(0x9AA2B8));
+    }
+    FillOutlined(glove, box, thumb, cloth(thumb), kInnerLine, kOutline);
+    FillOutlined(
+        glove, box, cuff,
+        [&](Vec2 q, float d) {
+            float s = BevelShade(cuff, q, d, 5.0f);
+            Color base = MixColor(Hex(0xF4F6FC), Hex(0xC8CEDD), Clamp01((hand.Local(q).y - 113.0f) / 22.0f));
+            return s > 0 ? MixColor(base, Hex(0xFFFFFF), s) : MixColor(base, Hex(0x9098AE), -s * 0.8f);
+        },
+        kInnerLine, kOutline);
+    // The cuff's rolled seam.
+    FillSolid(
+        glove, box,
+        [&](Vec2 q) {
+            return Sdf::Intersect((std::fabs(hand.Local(q).y - 124.0f) - 1.0f) * hand.scale, cuff(q) + 3.0f);
+        },
+        Hex(0xA8B0C4));
+
+    // A soft shadow below and to the right keeps it readable on light ground as well.
+    Canvas out(glove.width(), glove.height());
+    out.Draw(glove.Silhouette(Hex(0x000000, 0.4f)).Blurred(3.0f), 4, 6);
+    out.Draw(glove);
+    return out.ToImage();
+}
+
+// A bright ring, clear inside, its light fading outwards.
+Image TutorialWave() {
+    Canvas c(128, 128);
+    const Vec2 centre{64, 64};
+    constexpr float kRadius = 40.0f, kInner = 8.0f, kOuter = 22.0f;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            float r = Length(Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f} - centre);
+            float a;
+            if (r < kRadius) {
+                a = Smoothstep(kRadius - kInner, kRadius, r);
+            } else {
+                float k = Clamp01(1.0f - (r - kRadius) / kOuter);
+                a = k * k;
+            }
+            if (a <= 0.0f) continue;
+            // White-gold at the crest, deeper gold as it fades.
+            float out = Clamp01((r - kRadius) / kOuter);
+            Color col = r < kRadius ? MixColor(kGoldLight, kHotWhite, a) : MixColor(kHotWhite, kGold, std::sqrt(out));
+            c.Blend(x, y, col, a);
+        }
+    }
+    // The crest itself: a crisp line.
+    FillSolid(
+        c, c.bounds(), [&](Vec2 q) { return Sdf::Ring(q, centre, kRadius - 1.0f, 2.0f); }, Hex(0xFFFFFF));
     return c.ToImage();
 }
 
@@ -802,6 +1084,16 @@ void AddUi(std::vector<AssetJob>& jobs) {
     Add(jobs, P::kIconAscension, [] { return IconAscension(); });
     Add(jobs, P::kIconShop, [] { return IconShop(); });
     Add(jobs, P::kIconSettings, [] { return IconSettings(); });
+    Add(jobs, P::kIconEventShop, [] { return IconEventShop(); });
+
+    Add(
+        jobs, P::kUnderTabPanel, [] { return UnderTabPanel(); }, SliceBorder{72, 72, 72, 72});
+    Add(
+        jobs, P::kUnderTabHeader, [] { return UnderTabHeader(); }, SliceBorder{64, 40, 64, 40});
+    Add(
+        jobs, P::kTabBar, [] { return TabBar(); }, SliceBorder{64, 48, 64, 48});
+    Add(jobs, P::kTutorialCursor, [] { return TutorialCursor(); });
+    Add(jobs, P::kTutorialWave, [] { return TutorialWave(); });
 
     for (int rank = 0; rank < P::kRankPanelCount; ++rank) {
         AssetJob job;
