@@ -107,8 +107,8 @@ GameObject* MakeDialogFrame(const char* name, Transform* parent) {
     return go;
 }
 
-GameObject* BuildAlert(Transform* parent) {
-    GameObject* go = MakeDialogFrame("Alert_Popup", parent);
+GameObject* BuildAlert(Transform* parent, const char* name = "Alert_Popup") {
+    GameObject* go = MakeDialogFrame(name, parent);
     auto* alert = go->AddComponent<Alert_Popup>();
     alert->titleText = MakeTitle(go->transform());
     alert->contentText = MakeContentField(go->transform())->AddComponent<LocalizedText>();
@@ -152,6 +152,9 @@ void BuildPopups(GameSceneContext& /*ctx*/) {
     std::array<GameObject*, kGameScenePopupCount> slots{};
     slots[PopupManager::SlotValue(GameScenePopupIndex::Alert_Popup)] = BuildAlert(root->transform());
     slots[PopupManager::SlotValue(GameScenePopupIndex::TwoWay_Popup)] = BuildTwoWay(root->transform());
+    // The event shop's notice is an alert of its own slot; its button closes that slot.
+    slots[PopupManager::SlotValue(GameScenePopupIndex::EventShop_Popup)] =
+        BuildAlert(root->transform(), "EventShop_Popup");
     // Dialogs built by the other screen builders, moved under the dialogs' root.
     for (const PopupManager::Registration& r : PopupManager::TakeRegisteredPopups()) {
         if (r.index < 0 || r.index >= kGameScenePopupCount) continue;

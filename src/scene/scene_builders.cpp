@@ -4,8 +4,8 @@
 
 const std::vector<SceneBuilder>& SceneBuilders() {
     static const std::vector<SceneBuilder> builders = {
-        BuildSound,        BuildForgingRules, BuildCurrencyCounters, BuildSaveStore,
-        BuildUpgradeInput, BuildForgeScreen,  BuildPopups,           BuildNotices,
+        BuildSound,       BuildForgingRules, BuildCurrencyCounters, BuildSaveStore, BuildUpgradeInput,
+        BuildForgeScreen, BuildTabBar,       BuildPopups,           BuildNotices,
     };
     return builders;
 }

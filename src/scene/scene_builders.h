@@ -17,5 +17,6 @@ void BuildCurrencyCounters(GameSceneContext& ctx);  // the four counters and the
 void BuildSaveStore(GameSceneContext& ctx);         // the save store (after the durability manager)
 void BuildUpgradeInput(GameSceneContext& ctx);      // hammer button, gauge, skip switch, auto upgrade
 void BuildForgeScreen(GameSceneContext& ctx);       // weapon name, chances, prices, effects, camera, record panel
+void BuildTabBar(GameSceneContext& ctx);            // tab bar, under tabs, event shop lock, tutorial
 void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
 void BuildNotices(GameSceneContext& ctx);           // the save-failure notice, over everything

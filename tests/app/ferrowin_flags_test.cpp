@@ -234,7 +234,10 @@ TEST_F(FerrowinFlagsTest, TheSceneDumpComesLastAfterTheScript) {
     ASSERT_NE(summary, std::string::npos) << run.out;
     const std::string dump = run.out.substr(summary + std::string("after 5 frames\n").size());
     EXPECT_NE(dump.find("\n/Canvas active [Canvas] rect=0,0,1080,1920\n"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("  /Canvas/ForgeScreen/UpgradeButton active ["), std::string::npos) << dump;
+    // A new player's first tutorial lifts the hammer button out of the screen's hierarchy.
+    EXPECT_NE(dump.find("/UpgradeButton active [Image,Button,EventTrigger,PressedImageButton,UpgradeButton"),
+              std::string::npos)
+        << dump;
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(SaveCraftedTest, EachLoadsAsAUsableRecordAndWritesBackReadably) {
              EXPECT_EQ(d.altagra, 0);
              EXPECT_EQ(d.weaponFragment, 0);
              EXPECT_EQ(d.ascensionCount, 0);
-             EXPECT_EQ(d.tutorialIndex, 0);
+             // Repaired to 0, then stepped to 1 by the first quest's tutorial at the start.
+             EXPECT_EQ(d.tutorialIndex, 1);
              EXPECT_EQ(d.questIndex, 0);
          }},
         {"a hammer past its last level and costumes outside their tables",

@@ -31,8 +31,12 @@ class ForgeScene : public ::testing::Test {
 protected:
     // The live record outlives a scene (a start without a save file keeps it): every test
     // starts from a new one.
+    // Past the first guide quest, so that no tutorial lifts the controls these tests press.
     struct NewRecord {
-        NewRecord() { SaveManager::data = PlayerDataClass{}; }
+        NewRecord() {
+            SaveManager::data = PlayerDataClass{};
+            SaveManager::data.questIndex = 1;
+        }
     } newRecord;
     // The game's pictures and texts, so that what a test reads is what a player sees.
     struct Assets {

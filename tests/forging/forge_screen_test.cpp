@@ -50,6 +50,7 @@ protected:
     struct Fresh {
         explicit Fresh(const char* language) {
             SaveManager::data = PlayerDataClass{};
+            SaveManager::data.questIndex = 1;  // past the first quest: no tutorial over the screen
             NumberFormat::SetLocale("en_US");
             UseBuiltAssets();
             Localization::SetLanguage(language);
@@ -142,9 +143,9 @@ TEST_F(ForgeScreen, AttemptRefreshesTheScreenAndANewRecordOpensThePanel) {
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FALSE(HammerEffectManager::instance->godRayEffect->gameObject()->activeSelf());
     Transform* collection = record->collectionButton->transform();
-    ASSERT_EQ(collection->childCount(), 2) << "the icon and the flying picture";
+    ASSERT_EQ(collection->childCount(), 3) << "the icon, the name and the flying picture";
     host.StepSeconds(1.1);
-    EXPECT_EQ(collection->childCount(), 1) << "the picture went back to its pool";
+    EXPECT_EQ(collection->childCount(), 2) << "the picture went back to its pool";
     EXPECT_TRUE(PopupManager::instance->PopupActiveCount() == 0) << "no review prompt at record 1";
 
     // A record below the level reached is not new: the panel stays closed.

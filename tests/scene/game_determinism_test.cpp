@@ -50,8 +50,8 @@ constexpr const char* kSellButton = "Canvas/ForgeScreen/SellButton";
 
 // The record of the run below. A deliberate change of the game's rules changes it: write
 // the new record here after checking that the change explains the difference. (Last
-// change: the coins' scatter draws from a source of its own, so decoration no longer
-// moves the forging rolls.)
+// changes: the coins' scatter draws from a source of its own, so decoration no longer
+// moves the forging rolls; a new player's first tutorial steps tutorialIndex to 1.)
 constexpr const char* kGoldenRecord =
     R"({"money":879030.0,"gem":0,"altagra":0,"swordLevel":1,"hammerLevel":0,"weaponFragment":862,)"
     R"("swordDurability":1,"swordMaxDurability":1,"hammerCostumeIndex":-1,"playerCostumeIndex":0,)"
@@ -60,7 +60,7 @@ constexpr const char* kGoldenRecord =
     R"("canWatchRewardAndRevive":true,"watchGoldAdCount":2,"watchRestoreAdCount":33,)"
     R"("costumeUnlocked":[true,false,false,false,false,false,false,false,false,true,false],)"
     R"("altagraShopItemBought":[],"ascensionCount":0,"lastAttendance":20261223,"watchAdsToGetGemCount":0,)"
-    R"("canShare":true,"muteSFX":false,"muteBGM":false,"tutorialIndex":0,"questIndex":0,"isSellTry":true,)"
+    R"("canShare":true,"muteSFX":false,"muteBGM":false,"tutorialIndex":1,"questIndex":0,"isSellTry":true,)"
     R"("initLambPoint":false,"initBearPoint":false,)"
     R"("abilityList":[{"Item1":0,"Item2":0,"Item3":false},{"Item1":0,"Item2":0,"Item3":false},)"
     R"({"Item1":0,"Item2":0,"Item3":false},{"Item1":0,"Item2":0,"Item3":false},)"

@@ -21,6 +21,7 @@
 #include "support/game_host.h"
 #include "ui/popup_manager.h"
 #include "ui/standard_popups.h"
+#include "ui/tutorial/tutorial_manager.h"
 
 using namespace Engine;
 
@@ -31,6 +32,7 @@ protected:
     struct Fresh {
         Fresh() {
             SaveManager::data = PlayerDataClass{};
+            SaveManager::data.questIndex = 1;  // past the first quest: no tutorial unless asked
             UseBuiltAssets();
         }
         ~Fresh() { Resources::Clear(true); }
@@ -84,6 +86,44 @@ TEST_F(Layering, CoinsInFlightPassUnderAnOpenDialog) {
     host.StepSeconds(1.0);  // the dialog has grown to its size
     ASSERT_TRUE(PopupManager::instance->IsOpen(GameScenePopupIndex::Alert_Popup));
     EXPECT_FALSE(CoinsShowOverTheCentre(centre->transform())) << "a coin drew over the open dialog";
+}
+
+// The brightness of a box of a frame: the mean of its pixels' red, green and blue.
+float Brightness(const std::vector<Color>& frame, int x0, int y0, int x1, int y1) {
+    double sum = 0.0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const Color c = frame[static_cast<std::size_t>(y) * 540 + static_cast<std::size_t>(x)];
+            sum += (c.r + c.g + c.b) / 3.0;
+        }
+    }
+    return static_cast<float>(sum / ((x1 - x0) * (y1 - y0)));
+}
+
+TEST_F(Layering, AnOpenTabCoversTheScreenAndTheBarButNotTheCounters) {
+    ASSERT_TRUE(video);
+    host.Step(2);
+    const std::vector<Color> closed = Draw();
+    host.Press("Canvas/TabBar/ShopTabButton");
+    host.StepSeconds(0.5);
+    const std::vector<Color> open = Draw();
+    // The bar under the shade, the counters over it, the panel's dark wood in the middle.
+    EXPECT_LT(Brightness(open, 20, 880, 520, 950), 0.6f * Brightness(closed, 20, 880, 520, 950));
+    EXPECT_NEAR(Brightness(open, 20, 20, 520, 60), Brightness(closed, 20, 20, 520, 60), 0.02f);
+    EXPECT_LT(Brightness(open, 100, 300, 440, 700), 0.2f);
+    EXPECT_TRUE(CentreDiffers(closed, open));
+}
+
+TEST_F(Layering, TheFirstTutorialStepLightsTheHammerButtonInADimmedScreen) {
+    ASSERT_TRUE(video);
+    host.Step(2);
+    const std::vector<Color> before = Draw();
+    Brannoc::Reflection::UI::Tutorial::TutorialManager::instance->PlayTutorial("GuideQuest");
+    host.Step(3);
+    const std::vector<Color> pointed = Draw();
+    // The forge behind dims; the hammer button keeps its light, with the cursor on it.
+    EXPECT_LT(Brightness(pointed, 20, 300, 160, 520), 0.5f * Brightness(before, 20, 300, 160, 520));
+    EXPECT_GT(Brightness(pointed, 230, 700, 310, 800), 0.9f * Brightness(before, 230, 700, 310, 800));
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/text/localization.h"
 #include "forging/attempt/upgrade_button.h"
 #include "forging/durability/sword_durability_manager.h"
+#include "forging/forging_tutorials.h"
 #include "forging/screen/camera_manager.h"
 #include "forging/screen/hammer_effect_manager.h"
 #include "forging/screen/sword_manager.h"
@@ -41,8 +42,8 @@ using Brannoc::Assist::GlobalEventModule_EventNames;
 using Brannoc::Assist::SoundManager;
 using Brannoc::Assist::WaitForSecondPooler;
 
-// The tutorial, analytics, the clip recorder and the event shop that an attempt notifies
-// come with later systems; their calls join here through their instances as they are added.
+// Analytics and the clip recorder that an attempt notifies come with later systems; their
+// calls join here through their instances as they are added.
 
 CharacterManager* CharacterManager::instance = nullptr;
 
@@ -132,6 +133,7 @@ Routine CharacterManager::TryUpgradeSword() {
         if (data.highestSwordLevel < data.swordLevel) data.highestSwordLevel = data.swordLevel;
         if (data.preservedHighestSwordLevel < data.swordLevel) {
             data.preservedHighestSwordLevel = data.swordLevel;
+            if (refreshEventShopOpener) refreshEventShopOpener();
             if (Effects()) Effects()->PlayGodRayEffect();
             if (UpgradeTabManager::instance) UpgradeTabManager::instance->ShowUpgradeSuccessTouchPanel();
             if (data.swordLevel > 14 && data.swordLevel % 2 == 1) data.AddConstellationPoint("BigBear", 1);
@@ -160,6 +162,7 @@ Routine CharacterManager::TryUpgradeSword() {
             StartRoutine(WeaponBreak());
         } else {
             ShowUisForUpgrade();
+            ForgingTutorials::PlayAscensionTutorialIfDue();
         }
     }
 
@@ -227,6 +230,7 @@ Routine CharacterManager::WeaponBreak() {
     data.canWatchRewardAndRevive = true;
     RefreshWeapon();
     RefreshScreen();
+    ForgingTutorials::PlayAscensionTutorialIfDue();
     SaveManager::Save();
 }
 

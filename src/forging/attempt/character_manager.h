@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/object.h"
 #include "engine/objects/component.h"
@@ -29,6 +30,9 @@ public:
     Engine::RoutineHandle stopRecordingHandle;
     // Shows the bonus line of the costume 10 sale after a break.
     Engine::Ref<EffectText> targetEffectText;
+    // Refreshes the event shop's opener, whose lock follows the record (a scene wire: the
+    // opener lives with the screens above forging). Run whenever the record rises.
+    std::function<void()> refreshEventShopOpener;
 
     // The blacksmith's look: the worn costume's pictures and the hammer in hand.
     Engine::Ref<Engine::SpriteRenderer> headSprite;

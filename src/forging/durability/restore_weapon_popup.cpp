@@ -10,6 +10,7 @@
 #include "effects/effect_text.h"
 #include "engine/text/localization.h"
 #include "forging/durability/sword_durability_manager.h"
+#include "forging/forging_tutorials.h"
 #include "forging/screen/sword_manager.h"
 #include "forging/screen/upgrade_tab_manager.h"
 #include "ui/popup_manager.h"
@@ -48,6 +49,7 @@ void RestoreWeapon_Popup::HidePopup() {
     Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/Upgrade4", true);
     if (PopupManager::instance) PopupManager::instance->HidePopup(GameScenePopupIndex::RestoreWeapon_Popup, true);
     isPopupOn = false;
+    ForgingTutorials::PlayAscensionTutorialIfDue();
 }
 
 void RestoreWeapon_Popup::OnDestroy() { isPopupOn = false; }

@@ -1,5 +1,6 @@
 #include "forging/screen/sword_upgrade_success_touch_panel.h"
 #include "core/game_scene_popup_index.h"
+#include "forging/forging_tutorials.h"
 
 #include <string>
 #include <string_view>
@@ -122,9 +123,10 @@ void SwordUpgradeSuccessTouch_Panel::Touched() {
         }
     }
 
-    // The selling tutorial follows the first success; its player joins with the tutorials.
+    // The selling tutorial follows the first record.
     if (data.tutorialIndex == 1 && data.swordLevel > 0) {
         data.tutorialIndex = 2;
         SaveManager::Save();
+        ForgingTutorials::Play("sellWeaponTutorial");
     }
 }

@@ -1,0 +1,225 @@
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_scene_popup_index.h"
+#include "engine/drawing/image.h"
+#include "engine/drawing/sprite.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
+#include "engine/text/localized_text.h"
+#include "engine/text/text.h"
+#include "engine/widgets/button.h"
+#include "forging/attempt/character_manager.h"
+#include "progression/tabs/event_shop_tab.h"
+#include "progression/tabs/event_shop_tab_open_button.h"
+#include "progression/tabs/shop_tab.h"
+#include "progression/tutorial_starter.h"
+#include "scene/scene_builders.h"
+#include "scene/ui_style.h"
+#include "ui/tabs/under_tab.h"
+#include "ui/tutorial/cursor_endpoint.h"
+#include "ui/tutorial/tutorial_manager.h"
+#include "ui/tutorial/tutorial_templates.h"
+
+using namespace Engine;
+using Brannoc::Reflection::UI::UnderTab;
+using Brannoc::Reflection::UI::Tutorial::CursorEndpoint;
+using Brannoc::Reflection::UI::Tutorial::TutorialManager;
+
+namespace {
+
+constexpr float kBarHeight = 210.0f;
+constexpr Vector2 kTabButtonSize{200.0f, 170.0f};
+constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
+// The panel hangs from just under the counters down to the tab bar it covers.
+constexpr float kPanelShowY = 780.0f;
+constexpr float kPanelHeight = 1500.0f;
+
+Image* AddImage(GameObject* go, const char* sprite, Image::Type type = Image::Type::Simple) {
+    auto* image = go->AddComponent<Image>();
+    image->set_sprite(Resources::Load<Sprite>(sprite));
+    image->type = type;
+    return image;
+}
+
+struct TabButton {
+    GameObject* object;
+    Image* icon;
+};
+
+// One button of the bar: the tab picture, its icon and its name under it.
+TabButton MakeTabButton(Transform* bar, const char* name, const char* icon, const char* term, float x) {
+    GameObject* go = GameObject::CreateUI(name, bar);
+    go->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, kTabButtonSize);
+    AddImage(go, "Sprites/UI/TabButton", Image::Type::Sliced);
+    go->AddComponent<Button>();
+    GameObject* iconObject = GameObject::CreateUI("Icon", go->transform());
+    iconObject->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 16.0f}, {104.0f, 104.0f});
+    Image* iconImage = AddImage(iconObject, icon);
+    iconImage->set_raycastTarget(false);
+    GameObject* label = GameObject::CreateUI("Label", go->transform());
+    label->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {190.0f, 44.0f});
+    UiStyle::AddLabel(label, term, 30);
+    return {go, iconImage};
+}
+
+// An under tab: a shade over the whole screen (the tab bar too) whose press slides the tab
+// down, and the panel with its title that slides up over it.
+template <class Tab>
+Tab* MakeUnderTab(Transform* root, const char* name, const char* titleTerm) {
+    GameObject* holder = GameObject::CreateUI(name, root);
+    holder->rectTransform()->Stretch();
+
+    GameObject* shade = GameObject::CreateUI("Shade", holder->transform());
+    shade->rectTransform()->Stretch();
+    AddImage(shade, "Sprites/UI/White")->set_color(kShade);
+    auto* shadeButton = shade->AddComponent<Button>();
+    shade->SetActive(false);
+
+    GameObject* panel = GameObject::CreateUI("Panel", holder->transform());
+    panel->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, kPanelShowY}, {1040.0f, kPanelHeight});
+    AddImage(panel, "Sprites/UI/UnderTabPanel", Image::Type::Sliced);
+    GameObject* header = GameObject::CreateUI("Header", panel->transform());
+    header->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {620.0f, 120.0f});
+    AddImage(header, "Sprites/UI/UnderTabHeader", Image::Type::Sliced)->set_raycastTarget(false);
+    GameObject* title = GameObject::CreateUI("Title", header->transform());
+    title->rectTransform()->Stretch(30.0f, 14.0f, 30.0f, 18.0f);
+    UiStyle::AddLabel(title, titleTerm, 56);
+    // The contents come with each screen; until then the tab says so.
+    GameObject* body = GameObject::CreateUI("Body", panel->transform());
+    body->rectTransform()->Stretch(80.0f, 160.0f, 80.0f, 120.0f);
+    UiStyle::AddLabel(body, "UnderTabComingSoon", 44);
+
+    auto* tab = panel->AddComponent<Tab>();
+    tab->backPanel = shade;
+    tab->showLocalY = kPanelShowY;
+    Ref<UnderTab> tabRef = tab;
+    shadeButton->onClick.AddListener([tabRef] {
+        if (tabRef) tabRef->TouchBackPanel();
+    });
+    panel->SetActive(false);
+    return tab;
+}
+
+void ShowOnClick(GameObject* button, UnderTab* tab) {
+    Ref<UnderTab> target = tab;
+    button->GetComponent<Button>()->onClick.AddListener([target] {
+        if (target) target->ShowTab();
+    });
+}
+
+// A pointing cursor in control for the tutorial groups.
+CursorEndpoint* Point(Transform* control, std::vector<std::string> groups, bool endsTutorial = true,
+                      Vector2 offset = {70.0f, -70.0f}) {
+    Brannoc::Reflection::UI::Tutorial::TutorialCursorLook look;
+    look.cursorSprite = "Sprites/UI/TutorialCursor";
+    look.waveSprite = "Sprites/UI/TutorialWave";
+    look.cursorOffset = offset;
+    CursorEndpoint* target = Brannoc::Reflection::UI::Tutorial::AddTutorialCursor(control, look);
+    target->groupIds = std::move(groups);
+    target->isEndClickPoint = endsTutorial;
+    return target;
+}
+
+}  // namespace
+
+void BuildTabBar(GameSceneContext& ctx) {
+    Transform* canvas = ctx.canvas;
+    Transform* screen = canvas->Find("ForgeScreen");
+
+    // The bar along the bottom, over the forging screen.
+    GameObject* bar = GameObject::CreateUI("TabBar", canvas);
+    bar->rectTransform()->set_anchorMin({0.0f, 0.0f});
+    bar->rectTransform()->set_anchorMax({1.0f, 0.0f});
+    bar->rectTransform()->set_pivot({0.5f, 0.0f});
+    bar->rectTransform()->set_anchoredPosition({0.0f, 0.0f});
+    bar->rectTransform()->set_sizeDelta({0.0f, kBarHeight});
+    AddImage(bar, "Sprites/UI/TabBar", Image::Type::Sliced);
+
+    const TabButton hammer =
+        MakeTabButton(bar->transform(), "HammerTabButton", "Sprites/UI/IconHammer", "TabHammer", -420);
+    const TabButton ascension =
+        MakeTabButton(bar->transform(), "AscensionTabButton", "Sprites/UI/IconAscension", "TabAscension", -210);
+    const TabButton shop = MakeTabButton(bar->transform(), "ShopTabButton", "Sprites/UI/IconShop", "TabShop", 210);
+    const TabButton eventShop =
+        MakeTabButton(bar->transform(), "EventShopTabButton", "Sprites/UI/IconEventShop", "TabEventShop", 420);
+    // The collection button the record's picture flies into is the bar's middle button.
+    GameObject* collection = screen != nullptr ? screen->Find("CollectionButton")->gameObject() : nullptr;
+    if (collection != nullptr) {
+        collection->transform()->SetParent(bar->transform(), false);
+        collection->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kTabButtonSize);
+        collection->GetComponent<Image>()->set_raycastTarget(true);
+        collection->AddComponent<Button>();
+        GameObject* label = GameObject::CreateUI("Label", collection->transform());
+        label->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {190.0f, 44.0f});
+        UiStyle::AddLabel(label, "TabCollection", 30);
+    }
+
+    // The sliding tabs over everything but the counters, one shown at a time.
+    GameObject* tabs = GameObject::CreateUI("UnderTabs", canvas);
+    tabs->rectTransform()->Stretch();
+    auto* hammerTab = MakeUnderTab<UnderTab>(tabs->transform(), "HammerTab", "TabHammer");
+    auto* ascensionTab = MakeUnderTab<UnderTab>(tabs->transform(), "AscensionTab", "TabAscension");
+    auto* collectionTab = MakeUnderTab<UnderTab>(tabs->transform(), "CollectionTab", "TabCollection");
+    auto* shopTab = MakeUnderTab<ShopTab>(tabs->transform(), "ShopTab", "TabShop");
+    auto* eventShopTab = MakeUnderTab<EventShopTab>(tabs->transform(), "EventShopTab", "TabEventShop");
+    ShowOnClick(hammer.object, hammerTab);
+    ShowOnClick(ascension.object, ascensionTab);
+    if (collection != nullptr) ShowOnClick(collection, collectionTab);
+    ShowOnClick(shop.object, shopTab);
+
+    // The event shop opens from a record of 15; before that its button is grey and locked.
+    GameObject* lock = GameObject::CreateUI("Lock", eventShop.object->transform());
+    lock->rectTransform()->Place({1.0f, 1.0f}, {0.5f, 0.5f}, {-34.0f, -34.0f}, {64.0f, 64.0f});
+    AddImage(lock, "Sprites/UI/IconLock")->set_raycastTarget(false);
+    auto* opener = eventShop.object->AddComponent<EventShopTabOpenButton>();
+    opener->eventShopTab = eventShopTab;
+    opener->lockedImage = lock;
+    opener->iconImage = eventShop.icon;
+    eventShop.object->GetComponent<Button>()->onClick.AddListener(opener, &EventShopTabOpenButton::OpenTab);
+    if (ctx.world != nullptr) {
+        if (Transform* character = ctx.world->Find("Character")) {
+            if (auto* blacksmith = character->gameObject()->GetComponent<CharacterManager>()) {
+                blacksmith->refreshEventShopOpener = [] {
+                    if (EventShopTabOpenButton::instance) EventShopTabOpenButton::instance->UpdateUI();
+                };
+            }
+        }
+    }
+
+    // Draw order: the screen, the bar, the sliding tabs and their shades, then the counters
+    // (coins fly to them while a tab is open) and what comes after.
+    bar->transform()->SetSiblingIndex(1);
+    tabs->transform()->SetSiblingIndex(2);
+    if (Transform* counters = canvas->Find("TopBar")) counters->SetSiblingIndex(3);
+
+    // The tutorial: each group's targets on the real controls they point at.
+    Brannoc::Reflection::UI::Tutorial::RegisterTutorialFadeTemplate();
+    GameObject* guide = GameObject::Create("Tutorial");
+    auto* manager = guide->AddComponent<TutorialManager>();
+    std::vector<CursorEndpoint*> targets;
+    if (Transform* hammerButton = screen != nullptr ? screen->Find("UpgradeButton") : nullptr) {
+        CursorEndpoint* hold =
+            Point(hammerButton, {"GuideQuest", "UpgradeWeapon", "EarnFragment"}, true, {90.0f, 40.0f});
+        // What the cursor means: hold, and let go at the top.
+        GameObject* hint = GameObject::CreateUI("Hint", hold->transform());
+        hint->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {-90.0f, 250.0f}, {900.0f, 90.0f});
+        UiStyle::AddLabel(hint, "TutorialHoldHammer", 48);
+        targets.push_back(hold);
+    }
+    if (Transform* sell = screen != nullptr ? screen->Find("SellButton") : nullptr) {
+        CursorEndpoint* sale = Point(sell, {"sellWeaponTutorial", "SellWeapon"}, true, {-90.0f, -60.0f});
+        targets.push_back(sale);
+    }
+    targets.push_back(Point(ascension.object->transform(),
+                            {"ascensionTutorial", "Ascension", "altagraShopTutorial", "AscensionItem"}));
+    targets.push_back(Point(hammer.object->transform(), {"UpgradeHammer"}));
+    for (CursorEndpoint* target : targets) {
+        for (const std::string& group : target->groupIds) manager->cursorGroups[group].emplace_back(target);
+    }
+    guide->AddComponent<TutorialStarter>();
+}

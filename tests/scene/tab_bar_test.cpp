@@ -1,0 +1,185 @@
+// The forging screen's tab bar, its sliding tabs, the event shop's lock and the tutorial
+// that a new player meets, in the real game scene.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "assist/sound_manager.h"
+#include "core/game_scene_popup_index.h"
+#include "core/player_data_class.h"
+#include "core/saves/save_file.h"
+#include "core/saves/save_manager.h"
+#include "core/saves/save_settings.h"
+#include "engine/drawing/image.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
+#include "engine/text/localization.h"
+#include "engine/widgets/event_system.h"
+#include "forging/attempt/character_manager.h"
+#include "forging/attempt/upgrade_button.h"
+#include "progression/tabs/event_shop_tab_open_button.h"
+#include "scene/game_scene.h"
+#include "support/built_assets.h"
+#include "support/game_host.h"
+#include "ui/popup_manager.h"
+#include "ui/tabs/under_tab.h"
+#include "ui/tutorial/cursor_endpoint.h"
+#include "ui/tutorial/tutorial_manager.h"
+
+using namespace Engine;
+using Brannoc::Assist::SoundManager;
+using Brannoc::Reflection::UI::UnderTab;
+using Brannoc::Reflection::UI::Tutorial::TutorialManager;
+
+namespace {
+
+constexpr const char* kBar = "Canvas/TabBar";
+
+class TabBar : public ::testing::Test {
+protected:
+    struct Fresh {
+        explicit Fresh(int questIndex) {
+            SaveManager::data = PlayerDataClass{};
+            TutorialManager::targetGroupId.clear();
+            UnderTab::openedTab = nullptr;
+            UseBuiltAssets();
+            Localization::Load();
+            // The record a scene starts from: a player past the first quest unless a test
+            // asks for a new one.
+            SaveManager::data.questIndex = questIndex;
+        }
+        ~Fresh() {
+            TutorialManager::targetGroupId.clear();
+            Resources::Clear(true);
+        }
+    };
+    explicit TabBar(int questIndex = 1) : fresh(questIndex) {}
+
+    Fresh fresh;
+    GameHost host{GameScene::Build, 20261223};
+    PlayerDataClass& data = SaveManager::data;
+
+    int Plays(const std::string& clip) {
+        const auto& counter = SoundManager::instance->audioIdCounter;
+        const auto found = counter.find(clip);
+        return found == counter.end() ? 0 : found->second;
+    }
+    GameObject* Panel(const char* tab) { return host.Find(std::string("Canvas/UnderTabs/") + tab + "/Panel"); }
+    GameObject* Shade(const char* tab) { return host.Find(std::string("Canvas/UnderTabs/") + tab + "/Shade"); }
+    PlayerDataClass Saved() {
+        SaveManager::Flush();
+        const SaveReadResult read =
+            SaveFile::Read(SaveManager::SavePath().string(), {SaveManager::EncodeFlag(), SaveSettings::Password()});
+        EXPECT_TRUE(read.ok()) << read.detail;
+        return read.record.value_or(PlayerDataClass{});
+    }
+};
+
+TEST_F(TabBar, EachButtonSlidesItsTabUpAndTheShadeSlidesItDown) {
+    struct Case {
+        const char* button;
+        const char* tab;
+        const char* openSound;  // or none
+    };
+    const Case cases[] = {
+        {"HammerTabButton", "HammerTab", nullptr},
+        {"AscensionTabButton", "AscensionTab", nullptr},
+        {"CollectionButton", "CollectionTab", nullptr},
+        {"ShopTabButton", "ShopTab", "Sounds/SFX/MoneyTabOpen"},
+    };
+    host.Step(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tab);
+        SoundManager::instance->StopAll();  // so that a rewinding clip starts a new source
+        const int opened = c.openSound != nullptr ? Plays(c.openSound) : 0;
+        host.Press(std::string(kBar) + "/" + c.button);
+        EXPECT_TRUE(Panel(c.tab)->activeSelf());
+        EXPECT_TRUE(Shade(c.tab)->activeSelf());
+        if (c.openSound != nullptr) {
+            EXPECT_EQ(Plays(c.openSound), opened + 1);
+        }
+        host.StepSeconds(0.4);
+        EXPECT_FLOAT_EQ(Panel(c.tab)->transform()->localPosition().y, 780.0f);
+
+        // The shade lies over the tab bar: a touch on a bar button reaches the shade.
+        EventSystem events;
+        const Vector2 other = host.Find(std::string(kBar) + "/ShopTabButton")->transform()->position().xy();
+        EXPECT_EQ(events.Raycast(other), Shade(c.tab));
+
+        SoundManager::instance->StopAll();
+        const int popsBeforeHide = Plays("Sounds/SFX/pop");
+        host.Press(std::string("Canvas/UnderTabs/") + c.tab + "/Shade");
+        EXPECT_EQ(Plays("Sounds/SFX/pop"), popsBeforeHide + 1);
+        EXPECT_FALSE(Shade(c.tab)->activeSelf());
+        host.StepSeconds(0.4);
+        EXPECT_FALSE(Panel(c.tab)->activeSelf());
+        EXPECT_FALSE(UnderTab::openedTab);
+    }
+}
+
+TEST_F(TabBar, TheEventShopOpensFromARecordOfFifteenWithoutReopeningTheScreen) {
+    host.Step(2);
+    GameObject* lock = host.Find(std::string(kBar) + "/EventShopTabButton/Lock");
+    auto* icon = host.Find(std::string(kBar) + "/EventShopTabButton/Icon")->GetComponent<Image>();
+    data.preservedHighestSwordLevel = 14;
+    EventShopTabOpenButton::instance->UpdateUI();
+    EXPECT_TRUE(lock->activeSelf());
+    EXPECT_FLOAT_EQ(icon->color().r, 0.6f);
+
+    // Locked: the notice in its own slot, which its button closes.
+    host.Press(std::string(kBar) + "/EventShopTabButton");
+    EXPECT_FALSE(Panel("EventShopTab")->activeSelf());
+    ASSERT_TRUE(PopupManager::instance->IsOpen(GameScenePopupIndex::EventShop_Popup));
+    host.Press("PopupCanvas/Popups/EventShop_Popup/OkButton");
+    EXPECT_FALSE(PopupManager::instance->IsOpen(GameScenePopupIndex::EventShop_Popup));
+
+    // A new record of 15 unlocks it at once.
+    data.hammerLevel = 269;  // every chance far above 100
+    data.swordLevel = 14;
+    data.highestSwordLevel = 14;
+    UpgradeButton::graphPercent = 0.0f;
+    CharacterManager::instance->StartRoutine(CharacterManager::instance->TryUpgradeSword());
+    host.Step(2);
+    ASSERT_EQ(data.preservedHighestSwordLevel, 15);
+    EXPECT_FALSE(lock->activeSelf());
+    EXPECT_FLOAT_EQ(icon->color().r, 1.0f);
+
+    // An ascension starts the weapon again but keeps the best level ever reached.
+    data.swordLevel = 0;
+    data.highestSwordLevel = 0;
+    EventShopTabOpenButton::instance->UpdateUI();
+    host.Press("Canvas/UpgradeSuccessTouchPanel");  // the record's panel lies over the bar
+    host.Press(std::string(kBar) + "/EventShopTabButton");
+    EXPECT_TRUE(Panel("EventShopTab")->activeSelf());
+}
+
+class NewPlayer : public TabBar {
+protected:
+    NewPlayer() : TabBar(0) {}
+};
+
+TEST_F(NewPlayer, IsPointedAtTheHammerAndLaterAtTheSale) {
+    host.Step(3);
+    EXPECT_EQ(TutorialManager::targetGroupId, "GuideQuest");
+    GameObject* hammer = UpgradeButton::instance->gameObject();  // lifted above the overlay
+    ASSERT_TRUE(TutorialManager::instance->bestOrderEndpoint);
+    EXPECT_EQ(TutorialManager::instance->bestOrderEndpoint->parentObject.get(), hammer->transform());
+    EXPECT_EQ(data.tutorialIndex, 1);
+
+    // The first record's panel, touched away, points at the sale.
+    data.money = 1e6;
+    data.hammerLevel = 269;
+    UpgradeButton::graphPercent = 0.0f;
+    CharacterManager::instance->StartRoutine(CharacterManager::instance->TryUpgradeSword());
+    host.Step(2);
+    ASSERT_EQ(data.swordLevel, 1);
+    host.Press("Canvas/UpgradeSuccessTouchPanel");
+    host.Step(2);
+    EXPECT_EQ(data.tutorialIndex, 2);
+    EXPECT_EQ(Saved().tutorialIndex, 2);
+    EXPECT_EQ(TutorialManager::targetGroupId, "sellWeaponTutorial");
+}
+
+}  // namespace
