@@ -54,9 +54,22 @@ Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
 }
 
 Matrix4x4 Matrix4x4::InverseAffine() const {
-    const float a = m[0], b = m[4], c = m[8];
-    const float d = m[1], e = m[5], f = m[9];
-    const float g = m[2], h = m[6], i = m[10];
+    const float a = m[0], b = m[4];
+    const float d = m[1], e = m[5];
+    const float g = m[2], h = m[6];
+    float c = m[8], f = m[9], i = m[10];
+    if (c == 0.0f && f == 0.0f && i == 0.0f) {
+        // Only depth is flattened (UI objects drawn with scale (1, 1, 0)): invert as if that
+        // axis had unit length, so points in the plane map back where they are instead of
+        // all to the origin.
+        const float nx = d * h - g * e, ny = g * b - a * h, nz = a * e - d * b;
+        const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (length > 0.0f) {
+            c = nx / length;
+            f = ny / length;
+            i = nz / length;
+        }
+    }
     const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
     Matrix4x4 r;
     if (det == 0.0f) {

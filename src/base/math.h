@@ -92,6 +92,8 @@ struct Matrix4x4 {
     Matrix4x4 operator*(const Matrix4x4& o) const;
     Vector3 MultiplyPoint(Vector3 p) const;
     Vector3 MultiplyVector(Vector3 v) const;
+    // A flattened depth axis (an all-zero third column) inverts as if it had unit length;
+    // any other singular matrix maps every point to the origin.
     Matrix4x4 InverseAffine() const;
 };
 
