@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/game_scene_popup_index.h"
+#include "engine/drawing/graphic.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
 #include "engine/objects/game_object.h"
@@ -13,13 +14,18 @@
 #include "engine/text/localized_text.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
+#include "engine/widgets/scroll_rect.h"
 #include "forging/attempt/character_manager.h"
+#include "progression/collection/collection_sword_item.h"
+#include "progression/collection/collection_tab.h"
+#include "progression/collection/sword_tab_view.h"
 #include "progression/tabs/event_shop_tab.h"
 #include "progression/tabs/event_shop_tab_open_button.h"
 #include "progression/tabs/shop_tab.h"
 #include "progression/tutorial_starter.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
+#include "ui/list/list_item_manager_script.h"
 #include "ui/tabs/under_tab.h"
 #include "ui/tutorial/cursor_endpoint.h"
 #include "ui/tutorial/tutorial_manager.h"
@@ -105,6 +111,52 @@ Tab* MakeUnderTab(Transform* root, const char* name, const char* titleTerm) {
     return tab;
 }
 
+constexpr const char* kSwordEntryTemplate = "Prefabs/CollectionSwordItem";
+
+// One weapon of the collection list: its picture on a recessed field, its name under it.
+GameObject* BuildSwordEntry(Transform* parent) {
+    GameObject* go = GameObject::CreateUI("CollectionSwordItem", parent);
+    go->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 300.0f});
+    AddImage(go, "Sprites/UI/PanelInner", Image::Type::Sliced);
+    GameObject* icon = GameObject::CreateUI("Icon", go->transform());
+    icon->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -115.0f}, {200.0f, 200.0f});
+    Image* iconImage = AddImage(icon, "Sprites/Swords/0");
+    iconImage->set_raycastTarget(false);
+    GameObject* name = GameObject::CreateUI("Name", go->transform());
+    name->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 42.0f}, {260.0f, 60.0f});
+    UiStyle::AddLabel(name, nullptr, 30);
+    auto* entry = go->AddComponent<CollectionSwordItem>();
+    entry->iconImage = iconImage;
+    entry->nameText = name->AddComponent<LocalizedText>();
+    return go;
+}
+
+// The collection's weapon list in its tab's panel, in place of the placeholder.
+void BuildSwordList(UnderTab& tab) {
+    Resources::RegisterTemplate(kSwordEntryTemplate, BuildSwordEntry);
+    Transform* panel = tab.transform();
+    if (Transform* placeholder = panel->Find("Body")) DestroyImmediate(placeholder->gameObject());
+    GameObject* view = GameObject::CreateUI("SwordTabView", panel);
+    view->rectTransform()->Stretch(50.0f, 60.0f, 50.0f, 130.0f);
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    auto* list = view->AddComponent<ListItemManagerScript>();
+    list->itemEntryTemplate = kSwordEntryTemplate;
+    list->startMargin = 20.0f;
+    list->endMargin = 20.0f;
+    GameObject* viewport = GameObject::CreateUI("Viewport", view->transform());
+    viewport->rectTransform()->Stretch();
+    viewport->rectTransform()->set_pivot({0.5f, 1.0f});
+    viewport->AddComponent<RectMask>();
+    RectTransform* content = GameObject::CreateUI("Content", viewport->transform())->rectTransform();
+    content->set_anchorMin({0.0f, 1.0f});
+    content->set_anchorMax({1.0f, 1.0f});
+    content->set_pivot({0.5f, 1.0f});
+    scroll->set_viewport(viewport->rectTransform());
+    scroll->set_content(content);
+    view->AddComponent<SwordTabView>()->listItem = list;
+}
+
 void ShowOnClick(GameObject* button, UnderTab* tab) {
     Ref<UnderTab> target = tab;
     button->GetComponent<Button>()->onClick.AddListener([target] {
@@ -164,7 +216,8 @@ void BuildTabBar(GameSceneContext& ctx) {
     tabs->rectTransform()->Stretch();
     auto* hammerTab = MakeUnderTab<UnderTab>(tabs->transform(), "HammerTab", "TabHammer");
     auto* ascensionTab = MakeUnderTab<UnderTab>(tabs->transform(), "AscensionTab", "TabAscension");
-    auto* collectionTab = MakeUnderTab<UnderTab>(tabs->transform(), "CollectionTab", "TabCollection");
+    auto* collectionTab = MakeUnderTab<CollectionTab>(tabs->transform(), "CollectionTab", "TabCollection");
+    BuildSwordList(*collectionTab);
     auto* shopTab = MakeUnderTab<ShopTab>(tabs->transform(), "ShopTab", "TabShop");
     auto* eventShopTab = MakeUnderTab<EventShopTab>(tabs->transform(), "EventShopTab", "TabEventShop");
     ShowOnClick(hammer.object, hammerTab);

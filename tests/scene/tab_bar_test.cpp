@@ -19,10 +19,12 @@
 #include "engine/widgets/event_system.h"
 #include "forging/attempt/character_manager.h"
 #include "forging/attempt/upgrade_button.h"
+#include "progression/collection/collection_sword_item.h"
 #include "progression/tabs/event_shop_tab_open_button.h"
 #include "scene/game_scene.h"
 #include "support/built_assets.h"
 #include "support/game_host.h"
+#include "ui/list/list_item_manager_script.h"
 #include "ui/popup_manager.h"
 #include "ui/tabs/under_tab.h"
 #include "ui/tutorial/cursor_endpoint.h"
@@ -153,6 +155,40 @@ TEST_F(TabBar, TheEventShopOpensFromARecordOfFifteenWithoutReopeningTheScreen) {
     host.Press("Canvas/UpgradeSuccessTouchPanel");  // the record's panel lies over the bar
     host.Press(std::string(kBar) + "/EventShopTabButton");
     EXPECT_TRUE(Panel("EventShopTab")->activeSelf());
+}
+
+TEST_F(TabBar, TheCollectionListsEveryWeaponWithAFewRecycledEntries) {
+    data.highestSwordLevel = 9;
+    host.Step(2);
+    host.Press(std::string(kBar) + "/CollectionButton");
+    host.Step(2);
+    auto* list = host.Find("Canvas/UnderTabs/CollectionTab/Panel/SwordTabView")->GetComponent<ListItemManagerScript>();
+    ASSERT_TRUE(list->isInit);
+    EXPECT_EQ(list->itemCount, 154);
+    const int objects = list->targetContent->childCount();
+    EXPECT_EQ(objects, (list->heightCount + 2) * list->widthCount);
+    EXPECT_LT(objects, 40) << "a handful of entries, not 154";
+
+    // Entries up to the run's best level show their weapon; the rest are dark.
+    auto entryShowing = [&](int id) -> CollectionSwordItem* {
+        for (int i = 0; i < list->targetContent->childCount(); ++i) {
+            auto* entry = list->targetContent->GetChild(i)->gameObject()->GetComponent<CollectionSwordItem>();
+            if (entry != nullptr && entry->myId == id && entry->gameObject()->transform()->localScale().x > 0.0f) {
+                return entry;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(entryShowing(9), nullptr);
+    EXPECT_EQ(entryShowing(9)->iconImage->color(), Color::White());
+    ASSERT_NE(entryShowing(10), nullptr);
+    EXPECT_EQ(entryShowing(10)->iconImage->color(), (Color{0.0f, 0.0f, 0.0f, 1.0f}));
+
+    // Scrolled to the end, the same objects show the last weapon.
+    list->targetContent->set_anchoredPosition({0.0f, list->targetContent->rect().height});
+    host.Step(3);
+    EXPECT_NE(entryShowing(153), nullptr);
+    EXPECT_EQ(list->targetContent->childCount(), objects);
 }
 
 class NewPlayer : public TabBar {

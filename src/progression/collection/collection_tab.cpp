@@ -1,0 +1,8 @@
+#include "progression/collection/collection_tab.h"
+
+#include "assist/sound_manager.h"
+
+void CollectionTab::ShowTab() {
+    UnderTab::ShowTab();
+    Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/MoneyTabOpen", true);
+}
