@@ -5,6 +5,13 @@
 
 #include "scene/game_scene.h"
 
+namespace Engine {
+class Transform;
+}  // namespace Engine
+namespace Brannoc::Reflection::UI {
+class UnderTab;
+}  // namespace Brannoc::Reflection::UI
+
 using SceneBuilder = std::function<void(GameSceneContext&)>;
 
 // Every part of the game scene, in creation order. Each builder lives in its own
@@ -20,3 +27,10 @@ void BuildForgeScreen(GameSceneContext& ctx);       // weapon name, chances, pri
 void BuildTabBar(GameSceneContext& ctx);            // tab bar, under tabs, event shop lock, tutorial
 void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
 void BuildNotices(GameSceneContext& ctx);           // the save-failure notice, over everything
+
+// The sliding tabs with screens of their own, each in its file, called by BuildTabBar with
+// the tabs' root; each returns its tab for the bar's button to open.
+Brannoc::Reflection::UI::UnderTab* BuildHammerTab(GameSceneContext& ctx, Engine::Transform* tabs);
+Brannoc::Reflection::UI::UnderTab* BuildAscensionTab(GameSceneContext& ctx, Engine::Transform* tabs);
+// The transcendence view inside the ascension tab's tab group, under view.
+void BuildHammerTransView(GameSceneContext& ctx, Engine::Transform* view);

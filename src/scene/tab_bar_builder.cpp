@@ -26,6 +26,7 @@
 #include "progression/tutorial_starter.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
+#include "scene/under_tab_layout.h"
 #include "ui/list/list_item_manager_script.h"
 #include "ui/tabs/under_tab.h"
 #include "ui/tutorial/cursor_endpoint.h"
@@ -41,10 +42,6 @@ namespace {
 
 constexpr float kBarHeight = 210.0f;
 constexpr Vector2 kTabButtonSize{200.0f, 170.0f};
-constexpr Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
-// The panel hangs from just under the counters down to the tab bar it covers.
-constexpr float kPanelShowY = 780.0f;
-constexpr float kPanelHeight = 1500.0f;
 
 Image* AddImage(GameObject* go, const char* sprite, Image::Type type = Image::Type::Simple) {
     auto* image = go->AddComponent<Image>();
@@ -72,44 +69,6 @@ TabButton MakeTabButton(Transform* bar, const char* name, const char* icon, cons
     label->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {190.0f, 44.0f});
     UiStyle::AddLabel(label, term, 30);
     return {go, iconImage};
-}
-
-// An under tab: a shade over the whole screen (the tab bar too) whose press slides the tab
-// down, and the panel with its title that slides up over it.
-template <class Tab>
-Tab* MakeUnderTab(Transform* root, const char* name, const char* titleTerm) {
-    GameObject* holder = GameObject::CreateUI(name, root);
-    holder->rectTransform()->Stretch();
-
-    GameObject* shade = GameObject::CreateUI("Shade", holder->transform());
-    shade->rectTransform()->Stretch();
-    AddImage(shade, "Sprites/UI/White")->set_color(kShade);
-    auto* shadeButton = shade->AddComponent<Button>();
-    shade->SetActive(false);
-
-    GameObject* panel = GameObject::CreateUI("Panel", holder->transform());
-    panel->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, kPanelShowY}, {1040.0f, kPanelHeight});
-    AddImage(panel, "Sprites/UI/UnderTabPanel", Image::Type::Sliced);
-    GameObject* header = GameObject::CreateUI("Header", panel->transform());
-    header->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {620.0f, 120.0f});
-    AddImage(header, "Sprites/UI/UnderTabHeader", Image::Type::Sliced)->set_raycastTarget(false);
-    GameObject* title = GameObject::CreateUI("Title", header->transform());
-    title->rectTransform()->Stretch(30.0f, 14.0f, 30.0f, 18.0f);
-    UiStyle::AddLabel(title, titleTerm, 56);
-    // The contents come with each screen; until then the tab says so.
-    GameObject* body = GameObject::CreateUI("Body", panel->transform());
-    body->rectTransform()->Stretch(80.0f, 160.0f, 80.0f, 120.0f);
-    UiStyle::AddLabel(body, "UnderTabComingSoon", 44);
-
-    auto* tab = panel->AddComponent<Tab>();
-    tab->backPanel = shade;
-    tab->showLocalY = kPanelShowY;
-    Ref<UnderTab> tabRef = tab;
-    shadeButton->onClick.AddListener([tabRef] {
-        if (tabRef) tabRef->TouchBackPanel();
-    });
-    panel->SetActive(false);
-    return tab;
 }
 
 constexpr const char* kSwordEntryTemplate = "Prefabs/CollectionSwordItem";
@@ -221,12 +180,13 @@ void BuildTabBar(GameSceneContext& ctx) {
     // The sliding tabs over everything but the counters, one shown at a time.
     GameObject* tabs = GameObject::CreateUI("UnderTabs", canvas);
     tabs->rectTransform()->Stretch();
-    auto* hammerTab = MakeUnderTab<UnderTab>(tabs->transform(), "HammerTab", "TabHammer");
-    auto* ascensionTab = MakeUnderTab<UnderTab>(tabs->transform(), "AscensionTab", "TabAscension");
-    auto* collectionTab = MakeUnderTab<CollectionTab>(tabs->transform(), "CollectionTab", "TabCollection");
+    UnderTab* hammerTab = BuildHammerTab(ctx, tabs->transform());
+    UnderTab* ascensionTab = BuildAscensionTab(ctx, tabs->transform());
+    auto* collectionTab =
+        UnderTabLayout::MakeUnderTab<CollectionTab>(tabs->transform(), "CollectionTab", "TabCollection");
     BuildSwordList(*collectionTab);
-    auto* shopTab = MakeUnderTab<ShopTab>(tabs->transform(), "ShopTab", "TabShop");
-    auto* eventShopTab = MakeUnderTab<EventShopTab>(tabs->transform(), "EventShopTab", "TabEventShop");
+    auto* shopTab = UnderTabLayout::MakeUnderTab<ShopTab>(tabs->transform(), "ShopTab", "TabShop");
+    auto* eventShopTab = UnderTabLayout::MakeUnderTab<EventShopTab>(tabs->transform(), "EventShopTab", "TabEventShop");
     ShowOnClick(hammer.object, hammerTab);
     ShowOnClick(ascension.object, ascensionTab);
     if (collection != nullptr) ShowOnClick(collection, collectionTab);

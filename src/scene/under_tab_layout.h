@@ -1,0 +1,70 @@
+#pragma once
+
+#include "base/math.h"
+#include "base/object.h"
+#include "engine/drawing/image.h"
+#include "engine/drawing/sprite.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
+#include "engine/widgets/button.h"
+#include "scene/ui_style.h"
+#include "ui/tabs/under_tab.h"
+
+// The look every sliding tab of the forging screen shares.
+namespace UnderTabLayout {
+
+inline constexpr Engine::Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
+// The panel hangs from just under the counters down over the tab bar.
+inline constexpr float kPanelShowY = 780.0f;
+inline constexpr float kPanelWidth = 1040.0f;
+inline constexpr float kPanelHeight = 1500.0f;
+
+// An under tab named name under root: a shade over the whole screen (the tab bar too)
+// whose press slides the tab down, and the panel ("name/Panel", carrying Tab) with its
+// title ribbon. The panel's "Body" says "Coming soon"; a screen's builder replaces it
+// with its contents.
+template <class Tab>
+Tab* MakeUnderTab(Engine::Transform* root, const char* name, const char* titleTerm) {
+    using namespace Engine;
+    auto image = [](GameObject* go, const char* sprite, Image::Type type) {
+        auto* picture = go->AddComponent<Image>();
+        picture->set_sprite(Resources::Load<Sprite>(sprite));
+        picture->type = type;
+        return picture;
+    };
+    GameObject* holder = GameObject::CreateUI(name, root);
+    holder->rectTransform()->Stretch();
+
+    GameObject* shade = GameObject::CreateUI("Shade", holder->transform());
+    shade->rectTransform()->Stretch();
+    image(shade, "Sprites/UI/White", Image::Type::Simple)->set_color(kShade);
+    auto* shadeButton = shade->AddComponent<Button>();
+    shade->SetActive(false);
+
+    GameObject* panel = GameObject::CreateUI("Panel", holder->transform());
+    panel->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, kPanelShowY}, {kPanelWidth, kPanelHeight});
+    image(panel, "Sprites/UI/UnderTabPanel", Image::Type::Sliced);
+    GameObject* header = GameObject::CreateUI("Header", panel->transform());
+    header->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {620.0f, 120.0f});
+    image(header, "Sprites/UI/UnderTabHeader", Image::Type::Sliced)->set_raycastTarget(false);
+    GameObject* title = GameObject::CreateUI("Title", header->transform());
+    title->rectTransform()->Stretch(30.0f, 14.0f, 30.0f, 18.0f);
+    UiStyle::AddLabel(title, titleTerm, 56);
+    GameObject* body = GameObject::CreateUI("Body", panel->transform());
+    body->rectTransform()->Stretch(80.0f, 160.0f, 80.0f, 120.0f);
+    UiStyle::AddLabel(body, "UnderTabComingSoon", 44);
+
+    auto* tab = panel->AddComponent<Tab>();
+    tab->backPanel = shade;
+    tab->showLocalY = kPanelShowY;
+    Ref<Brannoc::Reflection::UI::UnderTab> tabRef = tab;
+    shadeButton->onClick.AddListener([tabRef] {
+        if (tabRef) tabRef->TouchBackPanel();
+    });
+    panel->SetActive(false);
+    return tab;
+}
+
+}  // namespace UnderTabLayout
