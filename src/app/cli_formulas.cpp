@@ -19,8 +19,11 @@
 #include "core/saves/save_json.h"
 #include "core/saves/save_repair.h"
 #include "platform/file_io.h"
+#include "rules/ascension_rules.h"
 #include "rules/forging_chances.h"
 #include "rules/forging_rules.h"
+#include "rules/hammer_rules.h"
+#include "rules/transcendence_rules.h"
 
 namespace {
 
@@ -85,12 +88,17 @@ std::string FormulasJson(const PlayerDataClass& data, std::string* error) {
     return fmt::format(
         "{{\"upgradeMinPercent\":{},\"upgradePercentFullCharge\":{},\"costSwordPrice\":{},\"sellSwordPrice\":{},"
         "\"hammerSuccessRateBonus\":{},\"weaponUpgradeRateByHammerTransLevel\":{},\"protectionChance\":{},"
-        "\"fragmentOnSuccessChance\":{},\"fragmentPayoutByDraw\":{},\"swordMaxDurability\":{}}}",
+        "\"fragmentOnSuccessChance\":{},\"fragmentPayoutByDraw\":{},\"swordMaxDurability\":{},"
+        "\"hammerUpgradeCost\":{},\"fragmentCountForAscension\":{},\"hammerTransAltagraPrice\":{},"
+        "\"hammerTransGemPrice\":{},\"hammerTransRate\":{}}}",
         Number(Rules::UpgradeMinPercent(data, data.swordLevel)), Number(Rules::UpgradePercent(data, 100.0f)),
         Number(Rules::AttemptPrice(data)), Number(Rules::SalePrice(data, data.swordLevel)),
         Number(Rules::HammerSuccessRateBonus(data.hammerLevel)),
         Number(Rules::TranscendenceFactor(data.hammerTransLevel)), Number(ForgingChances::GetProtectionChance(data)),
-        Number(ForgingChances::GetFragmentOnSuccessChance(data)), payouts, Rules::MaxDurability(data));
+        Number(ForgingChances::GetFragmentOnSuccessChance(data)), payouts, Rules::MaxDurability(data),
+        Number(Rules::HammerUpgradeCost(data)), Rules::FragmentCountForAscension(data),
+        Rules::TranscendenceAltagraPrice(data.hammerTransLevel), Rules::TranscendenceGemPrice(data.hammerTransLevel),
+        Number(Rules::TranscendenceAltagraChance(data.hammerTransLevel)));
 }
 
 void AddFormulasCommand(CLI::App& app, int* exitCode) {

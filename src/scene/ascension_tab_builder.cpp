@@ -1,8 +1,300 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/math.h"
+#include "base/object.h"
+#include "engine/drawing/image.h"
+#include "engine/drawing/sprite.h"
+#include "engine/drawing/sprite_renderer.h"
+#include "engine/motion/animation_clip.h"
+#include "engine/motion/animator.h"
+#include "engine/motion/rigidbody2d.h"
+#include "engine/objects/game_object.h"
+#include "engine/objects/rect_transform.h"
+#include "engine/objects/transform.h"
+#include "engine/resources/resources.h"
+#include "engine/text/localized_text.h"
+#include "engine/text/text.h"
+#include "engine/widgets/button.h"
+#include "forging/attempt/character_manager.h"
+#include "progression/ascension/ascension_direction_panel.h"
+#include "progression/ascension/ascension_tab.h"
+#include "progression/ascension/ascension_tab_view.h"
+#include "progression/hammer/hammer_trans_tab_button.h"
+#include "scene/late_tutorial_targets.h"
 #include "scene/scene_builders.h"
+#include "scene/ui_style.h"
 #include "scene/under_tab_layout.h"
+#include "ui/tabs/tab_group.h"
+#include "ui/tabs/tab_view_item.h"
+#include "ui/tabs/under_tab.h"
+#include "ui/tabs/under_tab_category_button.h"
+#include "ui/tutorial/cursor_endpoint.h"
+#include "ui/tutorial/tutorial_templates.h"
 
+using namespace Engine;
+using Brannoc::Reflection::UI::TabGroup;
+using Brannoc::Reflection::UI::TabSelectButton;
+using Brannoc::Reflection::UI::TabViewItem;
 using Brannoc::Reflection::UI::UnderTab;
+using Brannoc::Reflection::UI::UnderTabCategoryButton;
+using Brannoc::Reflection::UI::Tutorial::CursorEndpoint;
 
-UnderTab* BuildAscensionTab(GameSceneContext& /*ctx*/, Engine::Transform* tabs) {
-    return UnderTabLayout::MakeUnderTab<UnderTab>(tabs, "AscensionTab", "TabAscension");
+namespace {
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kBottom{0.5f, 0.0f};
+constexpr Color kGold{1.0f, 0.86f, 0.45f, 1.0f};
+
+// The category row hangs under the title ribbon; the views fill the panel below it.
+constexpr float kCategoryBaseline = -270.0f;  // the buttons' lower edge, from the panel's top
+constexpr float kCategoryPitch = 220.0f;
+constexpr float kViewsTop = 280.0f;
+constexpr float kViewsInset = 40.0f;
+
+// The group the tab bar's ascension target plays on a press: the view's ascension button.
+constexpr const char* kInTabTutorialGroup = "AscensionTabAscend";
+
+Image* AddImage(GameObject* go, const char* sprite, Image::Type type = Image::Type::Simple) {
+    auto* image = go->AddComponent<Image>();
+    image->set_sprite(Resources::Load<Sprite>(sprite));
+    image->type = type;
+    return image;
+}
+
+Text* AddLabelAt(Transform* parent, const char* name, const char* term, Vector2 position, Vector2 size, int fontSize) {
+    GameObject* go = GameObject::CreateUI(name, parent);
+    go->rectTransform()->Place(kCentre, kCentre, position, size);
+    return UiStyle::AddLabel(go, term, fontSize);
+}
+
+// One button of the category row: its picture (tinted by the button as it is selected),
+// its icon and an optional lock mark. SelectButton is the select button's class.
+template <class SelectButton>
+SelectButton* MakeCategoryButton(Transform* row, const char* name, const char* icon, int index, bool withLock) {
+    GameObject* go = GameObject::CreateUI(name, row);
+    const float x = (static_cast<float>(index) - 1.5f) * kCategoryPitch;
+    go->rectTransform()->Place(kTop, kBottom, {x, kCategoryBaseline}, UnderTabCategoryButton::kUnselectedSize);
+    AddImage(go, "Sprites/UI/TabButton", Image::Type::Sliced);
+    go->AddComponent<Button>();
+    GameObject* iconObject = GameObject::CreateUI("Icon", go->transform());
+    iconObject->rectTransform()->Place(kCentre, kCentre, {0.0f, 0.0f}, {64.0f, 64.0f});
+    Image* iconImage = AddImage(iconObject, icon);
+    iconImage->preserveAspect = true;
+    iconImage->set_raycastTarget(false);
+    // Selecting plays the category's click; no click sound of its own.
+    auto* button = go->AddComponent<SelectButton>();
+    button->iconImage = iconObject;
+    if (withLock) {
+        GameObject* lock = GameObject::CreateUI("Lock", go->transform());
+        lock->rectTransform()->Place({1.0f, 1.0f}, kCentre, {-28.0f, -28.0f}, {48.0f, 48.0f});
+        Image* lockImage = AddImage(lock, "Sprites/UI/IconLock");
+        lockImage->set_raycastTarget(false);
+        lock->SetActive(false);
+        button->lockedImage = lockImage;
+    }
+    return button;
+}
+
+// A view of the group, filling the space under the category row.
+TabViewItem* MakeView(Transform* group, const char* name) {
+    GameObject* go = GameObject::CreateUI(name, group);
+    go->rectTransform()->Stretch(kViewsInset, kViewsInset, kViewsInset, kViewsTop);
+    return go->AddComponent<TabViewItem>();
+}
+
+// A view whose screen comes later: its title and "Coming soon".
+TabViewItem* MakePlaceholderView(Transform* group, const char* name, const char* titleTerm) {
+    TabViewItem* view = MakeView(group, name);
+    GameObject* title = GameObject::CreateUI("Title", view->transform());
+    title->rectTransform()->Place(kTop, kTop, {0.0f, -40.0f}, {860.0f, 100.0f});
+    UiStyle::AddLabel(title, titleTerm, 56);
+    GameObject* body = GameObject::CreateUI("Body", view->transform());
+    body->rectTransform()->Stretch(40.0f, 120.0f, 40.0f, 160.0f);
+    UiStyle::AddLabel(body, "UnderTabComingSoon", 44);
+    return view;
+}
+
+// A tutorial pointer on control, in the tab bar's look.
+CursorEndpoint* Point(Transform* control, std::vector<std::string> groups, int order) {
+    Brannoc::Reflection::UI::Tutorial::TutorialCursorLook look;
+    look.cursorSprite = "Sprites/UI/TutorialCursor";
+    look.waveSprite = "Sprites/UI/TutorialWave";
+    CursorEndpoint* target = Brannoc::Reflection::UI::Tutorial::AddTutorialCursor(control, look);
+    target->groupIds = std::move(groups);
+    target->order = order;
+    return target;
+}
+
+struct AscensionViewParts {
+    AscensionTabView* view;
+    Button* ascensionButton;
+};
+
+// The ascension's own view: the hammer of this run, the altagra it would pay, the count,
+// the requirement and the button.
+AscensionViewParts BuildAscensionView(TabViewItem& tabView) {
+    Transform* view = tabView.transform();
+    auto* ascension = view->gameObject()->AddComponent<AscensionTabView>();
+
+    GameObject* hammer = GameObject::CreateUI("HammerImage", view);
+    hammer->rectTransform()->Place(kCentre, kCentre, {0.0f, 315.0f}, {380.0f, 380.0f});
+    Image* hammerImage = AddImage(hammer, "Sprites/Hammer/0");
+    hammerImage->preserveAspect = true;
+    hammerImage->set_raycastTarget(false);
+    ascension->hammerImage = hammerImage;
+
+    GameObject* payout = GameObject::CreateUI("AltagraPayout", view);
+    payout->rectTransform()->Place(kCentre, kCentre, {0.0f, 20.0f}, {760.0f, 190.0f});
+    AddImage(payout, "Sprites/UI/PanelInner", Image::Type::Sliced)->set_raycastTarget(false);
+    AddLabelAt(payout->transform(), "Label", "AscensionAltagraLabel", {0.0f, 45.0f}, {700.0f, 60.0f}, 40);
+    GameObject* icon = GameObject::CreateUI("Icon", payout->transform());
+    icon->rectTransform()->Place(kCentre, kCentre, {-150.0f, -35.0f}, {84.0f, 84.0f});
+    AddImage(icon, "Sprites/UI/IconAltagra")->set_raycastTarget(false);
+    Text* count = AddLabelAt(payout->transform(), "GetAltagraCountText", nullptr, {60.0f, -35.0f}, {320.0f, 84.0f}, 64);
+    count->set_color(kGold);
+    ascension->getAltagraCountText = count;
+
+    Text* done = AddLabelAt(view, "AscensionCountText", nullptr, {0.0f, -170.0f}, {860.0f, 70.0f}, 42);
+    ascension->ascensionCount = done->gameObject()->AddComponent<LocalizedText>();
+    ascension->ascensionCount->SetTerm("AscensionCountText", {{"value", "0"}});
+    Text* needed = AddLabelAt(view, "RequiredFragmentCountText", nullptr, {0.0f, -250.0f}, {860.0f, 70.0f}, 42);
+    ascension->requiredFragmentCount = needed->gameObject()->AddComponent<LocalizedText>();
+    ascension->requiredFragmentCount->SetTerm("AscensionRequiredFragmentText", {{"value", "0"}});
+
+    GameObject* button = GameObject::CreateUI("AscensionButton", view);
+    button->rectTransform()->Place(kCentre, kCentre, {0.0f, -430.0f}, {460.0f, 160.0f});
+    AddImage(button, "Sprites/UI/ButtonGreen", Image::Type::Sliced);
+    auto* press = button->AddComponent<Button>();
+    AddLabelAt(button->transform(), "Label", "AscensionButton", {0.0f, 4.0f}, {420.0f, 110.0f}, 60);
+    press->onClick.AddListener(ascension, &AscensionTabView::OnAscensionButtonPressed);
+    UiStyle::AddClickSound(button);
+    ascension->ascensionButton = press;
+    return {ascension, press};
+}
+
+// The copy of the hammer that flies away: a body that only spins (no gravity), with the
+// hammer's picture at the size it has in the blacksmith's hand. The copy itself is made at
+// scale 1 and shrinks from there.
+void RegisterHammerCopyTemplate(float inHandScale) {
+    Resources::RegisterTemplate(AscensionDirection_Panel::kHammerTemplate, [inHandScale](Transform* parent) {
+        GameObject* go = GameObject::Create(AscensionDirection_Panel::kHammerTemplate, parent);
+        go->AddComponent<Rigidbody2D>()->gravityScale = 0.0f;
+        GameObject* picture = GameObject::Create("Picture", go->transform());
+        picture->transform()->set_localScale({inHandScale, inHandScale, 1.0f});
+        auto* renderer = picture->AddComponent<SpriteRenderer>();
+        renderer->set_sprite(Resources::Load<Sprite>("Sprites/Hammer/0"));
+        renderer->set_sortingOrder(25);  // over the weapon and the hearts it passes
+        return go;
+    });
+}
+
+// The ascension sequence's panel over the main canvas, just above the new-record panel.
+AscensionDirection_Panel* BuildDirectionPanel(GameSceneContext& ctx) {
+    GameObject* holder = GameObject::CreateUI("AscensionDirection_Panel", ctx.canvas);
+    holder->rectTransform()->Stretch();
+    if (Transform* record = ctx.canvas->Find("UpgradeSuccessTouchPanel")) {
+        holder->transform()->SetSiblingIndex(record->GetSiblingIndex() + 1);
+    }
+    GameObject* cover = GameObject::CreateUI("Cover", holder->transform());
+    cover->rectTransform()->Stretch();
+    Image* coverImage = AddImage(cover, "Sprites/UI/White");
+    coverImage->set_color({1.0f, 1.0f, 1.0f, 0.0f});
+    cover->SetActive(false);
+
+    auto* panel = holder->AddComponent<AscensionDirection_Panel>();
+    panel->panelImage = coverImage;
+    panel->altagraIconSprite = Resources::Load<Sprite>("Sprites/UI/IconAltagra");
+    if (ctx.world != nullptr) panel->weaponUIPosition = ctx.world->Find("Weapon");
+
+    float inHandScale = 1.0f;
+    if (Transform* character = ctx.world != nullptr ? ctx.world->Find("Character") : nullptr) {
+        if (auto* blacksmith = character->gameObject()->GetComponent<CharacterManager>()) {
+            if (SpriteRenderer* hammer = blacksmith->hammerSprite.get()) {
+                panel->hammerObject = hammer->gameObject();
+                inHandScale = hammer->transform()->lossyScale().x;
+            }
+        }
+    }
+    RegisterHammerCopyTemplate(inHandScale);
+
+    if (Transform* tabButton = ctx.canvas->Find("TabBar/AscensionTabButton")) {
+        panel->ascensionTabButton = tabButton;
+        // The altagra's landing: the icon swells and settles. Resting at the end, so that
+        // the first icon restarts it.
+        auto* states = tabButton->gameObject()->AddComponent<Animator>();
+        auto clip = std::make_shared<AnimationClip>(AscensionDirection_Panel::kIconArrivalState, 0.4f);
+        clip->AnimateScale("Icon",
+                           {{0.0f, {1.0f, 1.0f, 1.0f}}, {0.15f, {1.35f, 1.35f, 1.0f}}, {0.4f, {1.0f, 1.0f, 1.0f}}});
+        states->AddState(AscensionDirection_Panel::kIconArrivalState, clip);
+        states->Play(AscensionDirection_Panel::kIconArrivalState, 1.0f);
+    }
+    return panel;
+}
+
+}  // namespace
+
+UnderTab* BuildAscensionTab(GameSceneContext& ctx, Transform* tabs) {
+    auto* tab = UnderTabLayout::MakeUnderTab<AscensionTab>(tabs, "AscensionTab", "TabAscension");
+    Transform* panel = tab->transform();
+    if (Transform* placeholder = panel->Find("Body")) DestroyImmediate(placeholder->gameObject());
+
+    // The four screens of ascension in a tab group: ascension itself (the default, never
+    // locked), the item shop, the abilities and the hammer's transcendence.
+    GameObject* groupObject = GameObject::CreateUI("AscensionTabGroup", panel);
+    groupObject->rectTransform()->Stretch();
+    GameObject* frame = GameObject::CreateUI("ViewsFrame", groupObject->transform());
+    frame->rectTransform()->Stretch(kViewsInset - 10.0f, kViewsInset - 10.0f, kViewsInset - 10.0f, kViewsTop - 10.0f);
+    AddImage(frame, "Sprites/UI/PanelInner", Image::Type::Sliced)->set_raycastTarget(false);
+
+    TabViewItem* ascensionView = MakeView(groupObject->transform(), "AscensionView");
+    const AscensionViewParts ascension = BuildAscensionView(*ascensionView);
+    TabViewItem* itemsView = MakePlaceholderView(groupObject->transform(), "ItemsView", "AscensionItemsViewTitle");
+    TabViewItem* abilitiesView = MakePlaceholderView(groupObject->transform(), "AbilitiesView", "AbilitiesViewTitle");
+    TabViewItem* transView = MakeView(groupObject->transform(), "HammerTransView");
+    BuildHammerTransView(ctx, transView->transform());
+
+    GameObject* row = GameObject::CreateUI("Categories", groupObject->transform());
+    row->rectTransform()->Stretch();
+    Transform* rowTransform = row->transform();
+    TabSelectButton* ascensionButton = MakeCategoryButton<UnderTabCategoryButton>(
+        rowTransform, "AscensionCategoryButton", "Sprites/UI/IconAscension", 0, false);
+    TabSelectButton* itemsButton = MakeCategoryButton<UnderTabCategoryButton>(rowTransform, "ItemsCategoryButton",
+                                                                              "Sprites/UI/IconAltagra", 1, false);
+    TabSelectButton* abilitiesButton = MakeCategoryButton<UnderTabCategoryButton>(
+        rowTransform, "AbilitiesCategoryButton", "Sprites/Effects/Star", 2, false);
+    // Locked until the item "HammerTransRuby" is owned.
+    TabSelectButton* transButton = MakeCategoryButton<HammerTransTab_Button>(rowTransform, "HammerTransCategoryButton",
+                                                                             "Sprites/UI/IconHammer", 3, true);
+
+    auto* group = groupObject->AddComponent<TabGroup>();
+    group->defaultTabIndex = 0;
+    group->tabButtonViewList = {
+        {{ascensionButton}, ascensionView},
+        {{itemsButton}, itemsView},
+        {{abilitiesButton}, abilitiesView},
+        {{transButton}, transView},
+    };
+
+    AscensionDirection_Panel* direction = BuildDirectionPanel(ctx);
+    ascension.view->ascensionTab = tab;
+    ascension.view->directionPanel = direction;
+
+    // The way to a first ascension: the tab bar's button, then the view's. The bar's own
+    // pointer (built with the bar) ends the tutorial on a press; this one, ranked above it,
+    // plays the in-tab group instead, which shows nothing if the tab refuses to open.
+    std::vector<Ref<CursorEndpoint>> targets;
+    if (Transform* tabButton = ctx.canvas->Find("TabBar/AscensionTabButton")) {
+        CursorEndpoint* toTab = Point(tabButton, {"ascensionTutorial", "Ascension"}, 1);
+        toTab->nextTutorialId = kInTabTutorialGroup;
+        targets.emplace_back(toTab);
+    }
+    CursorEndpoint* toAscend =
+        Point(ascension.ascensionButton->transform(), {kInTabTutorialGroup, "ascensionTutorial", "Ascension"}, 2);
+    toAscend->isEndClickPoint = true;
+    targets.emplace_back(toAscend);
+    panel->parent()->gameObject()->AddComponent<LateTutorialTargets>()->targets = std::move(targets);
+    return tab;
 }

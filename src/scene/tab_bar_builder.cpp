@@ -235,9 +235,12 @@ void BuildTabBar(GameSceneContext& ctx) {
         CursorEndpoint* sale = Point(sell, {"sellWeaponTutorial", "SellWeapon"}, true, {-90.0f, -60.0f});
         targets.push_back(sale);
     }
-    targets.push_back(Point(ascension.object->transform(),
-                            {"ascensionTutorial", "Ascension", "altagraShopTutorial", "AscensionItem"}));
-    targets.push_back(Point(hammer.object->transform(), {"UpgradeHammer"}));
+    // The ascension screen's own targets carry "ascensionTutorial" and "Ascension" on to its
+    // button; the item shop's targets come with the shop.
+    targets.push_back(Point(ascension.object->transform(), {"altagraShopTutorial", "AscensionItem"}));
+    // Pressing the tab's button re-evaluates the group, so that the upgrade button inside the
+    // opened tab takes the cursor over.
+    targets.push_back(Point(hammer.object->transform(), {"UpgradeHammer"}, false));
     for (CursorEndpoint* target : targets) {
         for (const std::string& group : target->groupIds) manager->cursorGroups[group].emplace_back(target);
     }

@@ -61,7 +61,8 @@ TEST_F(CliFormulasTest, ANewRecordAtLevelOnePrintsEveryMemberInItsShortestText) 
               "{\"upgradeMinPercent\":85.4,\"upgradePercentFullCharge\":90.4,\"costSwordPrice\":30,"
               "\"sellSwordPrice\":400,\"hammerSuccessRateBonus\":1,\"weaponUpgradeRateByHammerTransLevel\":1,"
               "\"protectionChance\":0,\"fragmentOnSuccessChance\":0,\"fragmentPayoutByDraw\":[2,3],"
-              "\"swordMaxDurability\":1}\n");
+              "\"swordMaxDurability\":1,\"hammerUpgradeCost\":100,\"fragmentCountForAscension\":100,"
+              "\"hammerTransAltagraPrice\":100,\"hammerTransGemPrice\":100,\"hammerTransRate\":100}\n");
 }
 
 TEST_F(CliFormulasTest, MembersFollowTheRecord) {
@@ -102,6 +103,13 @@ TEST_F(CliFormulasTest, MembersFollowTheRecord) {
         {R"({"hammerLevel":300})", "hammerSuccessRateBonus", "135.1"},
         {R"({"hammerLevel":-7})", "hammerSuccessRateBonus", "1"},
         {R"({"hammerTransLevel":-3})", "weaponUpgradeRateByHammerTransLevel", "1"},
+        // The hammer, its transcendence and ascension.
+        {R"({"hammerTransLevel":2})", "hammerTransAltagraPrice", "195"},
+        {R"({"hammerTransLevel":10})", "hammerTransGemPrice", "150"},
+        {R"({"hammerTransLevel":29})", "hammerTransRate", "22.593546"},
+        {R"({"hammerTransLevel":51})", "hammerTransAltagraPrice", "2147483647"},
+        {R"({"ascensionCount":1})", "fragmentCountForAscension", "200"},
+        {R"({"ascensionCount":7})", "fragmentCountForAscension", "1142"},
         {R"({"swordLevel":2,"abilityList":[{"Item1":-2147483648,"Item2":5,"Item3":false}]})", "costSwordPrice", "30"},
     };
     for (const Case& c : cases) {

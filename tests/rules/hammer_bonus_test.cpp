@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/player_data_class.h"
-#include "progression/upgrade_hammer_tab.h"
+#include "progression/hammer/upgrade_hammer_tab.h"
 #include "rules/forging_rules.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/player_data_class.h"
-#include "progression/hammer_trans_tab.h"
+#include "progression/hammer/hammer_trans_tab.h"
 #include "rules/forging_rules.h"
 
 namespace {

@@ -91,6 +91,7 @@ TEST_F(TabBar, EachButtonSlidesItsTabUpAndTheShadeSlidesItDown) {
         {"CollectionButton", "CollectionTab", nullptr},
         {"ShopTabButton", "ShopTab", "Sounds/SFX/MoneyTabOpen"},
     };
+    data.weaponFragment = 100;  // the ascension tab opens for a first ascension from 100 fragments
     host.Step(2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);

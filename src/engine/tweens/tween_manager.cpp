@@ -4,9 +4,9 @@
 #include <cassert>
 #include <cmath>
 #include <memory>
+#include <random>
 
 #include "base/log.h"
-#include "base/random.h"
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/runtime.h"
 #include "engine/objects/transform.h"
@@ -185,8 +185,10 @@ Tween TweenManager::StartShake(TweenProperty property, Transform* target, float 
     s.fadeOut = settings.fadeOut;
     const long shakes = std::lround(static_cast<float>(std::max(settings.vibrato, 0)) * hot(index).duration);
     s.segments = static_cast<int>(std::clamp(shakes, 2L, 100000L));
-    // One draw from the game's generator seeds the shake, so a seeded run shakes the same.
-    s.random = static_cast<std::uint32_t>(Random::engine()()) | 1u;
+    // Seeded from a source of the shakes' own: a shake is decoration and must not move the
+    // game's draws, and a run still shakes the same every time.
+    static std::mt19937 shakeSeeds{0x5ba4e5u};
+    s.random = static_cast<std::uint32_t>(shakeSeeds()) | 1u;
     // Both x and y: any direction in the plane. One axis: it starts at full strength either way.
     s.planar = s.strength.x != 0.0f && s.strength.y != 0.0f;
     s.angle =

@@ -107,7 +107,7 @@ void UpgradeButton::FixedUpdate() {
     // The release hides this object until the attempt ends, and a hidden component gets no
     // fixed steps: auto mode presses again at the first step after the button is back. A
     // charge held by the player is left alone.
-    if (AutoUpgradeButton::useAutoUpgrade && gameObject()->activeSelf() && button != nullptr &&
+    if (AutoUpgradeButton::useAutoUpgrade && !autoUpgradeOnHold && gameObject()->activeSelf() && button != nullptr &&
         button->interactable() && !RestoreWeapon_Popup::isPopupOn && !graphHandle) {
         TryingAutoUpgrade();
     }

@@ -29,6 +29,10 @@ public:
 
     // The charge of the gauge, 0 to 100; held at its release value until the attempt reads it.
     static inline float graphPercent = 0.0f;
+    // Raised while a sequence above forging covers the screen and changes the record (the
+    // ascension): auto mode presses nothing until it is lowered, so no attempt is paid
+    // before a reset and resolved after it. Whoever raises it lowers it.
+    static inline bool autoUpgradeOnHold = false;
 
     // Gauge speed in charge points per 1/60 s.
     float graphPercentDelta = 2.0f;

@@ -111,6 +111,9 @@ void SwordUpgradeSuccessTouch_Panel::Touched() {
         });
     }
 
+    // The review prompt and the selling tutorial follow weapon records; a new hammer
+    // says nothing of the weapon's record, which may still stand at a multiple of 5.
+    if (!isSword) return;
     PlayerDataClass& data = SaveManager::data;
     if (data.preservedHighestSwordLevel > 14 && !data.isReviewed && data.preservedHighestSwordLevel % 5 == 0) {
         if (PopupManager::instance) {

@@ -10,7 +10,8 @@ class Text;
 }  // namespace Engine
 
 // The new-record panel: the weapon (or hammer) just reached, until a touch anywhere on it.
-// The touch sends the picture flying into the collection button and may ask for a review.
+// The touch sends the picture flying into the collection button and, for a weapon, may ask
+// for a review or go on to the selling tutorial.
 class SwordUpgradeSuccessTouch_Panel : public Engine::Component {
 public:
     static SwordUpgradeSuccessTouch_Panel* instance;

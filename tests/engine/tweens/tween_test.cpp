@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -656,9 +657,10 @@ TEST_F(Tweens, ShakeTurnsBackVibratoTimesASecondAndFadesOut) {
     }
 }
 
-TEST_F(Tweens, ShakeRepeatsForTheSameSeed) {
-    const auto run = [this](std::uint32_t seed) {
-        Random::InitState(seed);
+// A shake is decoration: it takes nothing from the game's random source, so a seeded run's
+// rolls are the same whether or not something shook, and two shakes still differ.
+TEST_F(Tweens, ShakesTakeNothingFromTheGamesRandomSource) {
+    const auto run = [this] {
         Transform* t = NewTransform();
         DOShakePosition(t, 0.5f, 1.0f, 20, 90.0f);
         std::vector<float> xs;
@@ -668,6 +670,9 @@ TEST_F(Tweens, ShakeRepeatsForTheSameSeed) {
         }
         return xs;
     };
-    EXPECT_EQ(run(7), run(7));
-    EXPECT_NE(run(7), run(8));
+    Random::InitState(7);
+    const std::mt19937 before = Random::engine();
+    const std::vector<float> first = run();
+    EXPECT_TRUE(Random::engine() == before) << "the shake drew from the game's generator";
+    EXPECT_NE(run(), first) << "every shake follows the same path";
 }
