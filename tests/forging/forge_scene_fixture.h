@@ -21,6 +21,7 @@
 #include "forging/durability/sword_durability_manager.h"
 #include "scene/game_scene.h"
 #include "support/built_assets.h"
+#include "support/game_checks.h"
 #include "support/game_host.h"
 
 namespace forge_scene_test {
@@ -80,13 +81,7 @@ protected:
     }
 
     // The record in the save file as written last.
-    PlayerDataClass Saved() {
-        SaveManager::Flush();  // saves reach the disk on the writer thread
-        const SaveReadResult read =
-            SaveFile::Read(SaveManager::SavePath().string(), {SaveManager::EncodeFlag(), SaveSettings::Password()});
-        EXPECT_TRUE(read.ok()) << read.detail;
-        return read.record.value_or(PlayerDataClass{});
-    }
+    PlayerDataClass Saved() { return GameChecks::Saved(); }
 
     Engine::Transform* HeartRow() { return SwordDurabilityManager::instance->transform(); }
 };

@@ -48,6 +48,7 @@
 #include "rules/ascension_rules.h"
 #include "scene/game_scene.h"
 #include "support/built_assets.h"
+#include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/popup_manager.h"
 #include "ui/tabs/under_tab.h"
@@ -120,11 +121,7 @@ protected:
         hooks_.push_back(host.runtime().AddHook(FramePhase::Draw, std::move(fn)));
     }
 
-    static int Plays(const std::string& clip) {
-        const auto& counter = SoundManager::instance->audioIdCounter;
-        const auto found = counter.find(clip);
-        return found == counter.end() ? 0 : found->second;
-    }
+    static int Plays(const std::string& clip) { return GameChecks::Plays(clip); }
     AscensionDirection_Panel& Direction() { return *host.Find(kDirection)->GetComponent<AscensionDirection_Panel>(); }
     GameObject* Cover() { return host.Find(kCover); }
     Color CoverColor() { return Cover()->GetComponent<Image>()->color(); }
@@ -139,13 +136,7 @@ protected:
         events.PointerUp(point);
     }
 
-    PlayerDataClass Saved() {
-        SaveManager::Flush();
-        const SaveReadResult read =
-            SaveFile::Read(SaveManager::SavePath().string(), {SaveManager::EncodeFlag(), SaveSettings::Password()});
-        EXPECT_TRUE(read.ok()) << read.detail;
-        return read.record.value_or(PlayerDataClass{});
-    }
+    static PlayerDataClass Saved() { return GameChecks::Saved(); }
 
     // Opens the tab from the bar and waits for it to settle.
     void OpenTab() {

@@ -23,6 +23,7 @@
 #include "progression/tabs/event_shop_tab_open_button.h"
 #include "scene/game_scene.h"
 #include "support/built_assets.h"
+#include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/list/list_item_manager_script.h"
 #include "ui/popup_manager.h"
@@ -63,20 +64,10 @@ protected:
     GameHost host{GameScene::Build, 20261223};
     PlayerDataClass& data = SaveManager::data;
 
-    int Plays(const std::string& clip) {
-        const auto& counter = SoundManager::instance->audioIdCounter;
-        const auto found = counter.find(clip);
-        return found == counter.end() ? 0 : found->second;
-    }
+    static int Plays(const std::string& clip) { return GameChecks::Plays(clip); }
     GameObject* Panel(const char* tab) { return host.Find(std::string("Canvas/UnderTabs/") + tab + "/Panel"); }
     GameObject* Shade(const char* tab) { return host.Find(std::string("Canvas/UnderTabs/") + tab + "/Shade"); }
-    PlayerDataClass Saved() {
-        SaveManager::Flush();
-        const SaveReadResult read =
-            SaveFile::Read(SaveManager::SavePath().string(), {SaveManager::EncodeFlag(), SaveSettings::Password()});
-        EXPECT_TRUE(read.ok()) << read.detail;
-        return read.record.value_or(PlayerDataClass{});
-    }
+    static PlayerDataClass Saved() { return GameChecks::Saved(); }
 };
 
 TEST_F(TabBar, EachButtonSlidesItsTabUpAndTheShadeSlidesItDown) {

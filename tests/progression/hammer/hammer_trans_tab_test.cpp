@@ -44,6 +44,7 @@
 #include "scene/scene_builders.h"
 #include "scene/sound_builder.h"
 #include "support/built_assets.h"
+#include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/alert_popup.h"
 #include "ui/popup_manager.h"
@@ -147,18 +148,8 @@ protected:
     EffectText* Result() { return At("ResultEffectText/Text")->GetComponent<EffectText>(); }
     ParticleSystem* Particles(const char* name) { return At(name)->GetComponent<ParticleSystem>(); }
 
-    static int Plays(const std::string& clip) {
-        const auto& counter = SoundManager::instance->audioIdCounter;
-        const auto found = counter.find(clip);
-        return found == counter.end() ? 0 : found->second;
-    }
-    PlayerDataClass Saved() {
-        SaveManager::Flush();
-        const SaveReadResult read =
-            SaveFile::Read(SaveManager::SavePath().string(), {SaveManager::EncodeFlag(), SaveSettings::Password()});
-        EXPECT_TRUE(read.ok()) << read.detail;
-        return read.record.value_or(PlayerDataClass{});
-    }
+    static int Plays(const std::string& clip) { return GameChecks::Plays(clip); }
+    static PlayerDataClass Saved() { return GameChecks::Saved(); }
     // The draw the next attempt will make, read from a copy of the game's source.
     static float NextRoll() {
         std::mt19937 copy = Random::engine();

@@ -32,6 +32,7 @@
 #include "progression/hammer/upgrade_hammer_info_group.h"
 #include "scene/game_scene.h"
 #include "support/built_assets.h"
+#include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/popup_manager.h"
 #include "ui/standard_popups.h"
@@ -87,18 +88,8 @@ protected:
         host.StepSeconds(0.4);
         ASSERT_TRUE(host.Find(kPanel)->activeSelf());
     }
-    int Plays(const std::string& clip) {
-        const auto& counter = SoundManager::instance->audioIdCounter;
-        const auto found = counter.find(clip);
-        return found == counter.end() ? 0 : found->second;
-    }
-    PlayerDataClass Saved() {
-        SaveManager::Flush();
-        const SaveReadResult read =
-            SaveFile::Read(SaveManager::SavePath().string(), {SaveManager::EncodeFlag(), SaveSettings::Password()});
-        EXPECT_TRUE(read.ok()) << read.detail;
-        return read.record.value_or(PlayerDataClass{});
-    }
+    static int Plays(const std::string& clip) { return GameChecks::Plays(clip); }
+    static PlayerDataClass Saved() { return GameChecks::Saved(); }
     // Turns the skip switch on with the spell book that unlocks it.
     void SkipOn() {
         data.altagraShopItemBought.Add("BrownSpellBook");
