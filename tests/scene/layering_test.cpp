@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/game_scene_popup_index.h"
@@ -12,6 +13,7 @@
 #include "effects/gold_ui_text.h"
 #include "engine/backends/video.h"
 #include "engine/drawing/draw_list.h"
+#include "engine/drawing/image.h"
 #include "engine/drawing/scene_renderer.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
@@ -124,6 +126,65 @@ TEST_F(Layering, TheFirstTutorialStepLightsTheHammerButtonInADimmedScreen) {
     // The forge behind dims; the hammer button keeps its light, with the cursor on it.
     EXPECT_LT(Brightness(pointed, 20, 300, 160, 520), 0.5f * Brightness(before, 20, 300, 160, 520));
     EXPECT_GT(Brightness(pointed, 230, 700, 310, 800), 0.9f * Brightness(before, 230, 700, 310, 800));
+}
+
+// The share of a box's pixels (script units, origin top left) that differ clearly between
+// two frames; the picture is half the canvas.
+float ChangedShare(const std::vector<Color>& a, const std::vector<Color>& b, int x, int y, int w, int h) {
+    int changed = 0;
+    int all = 0;
+    for (int py = y / 2; py < (y + h) / 2; ++py) {
+        for (int px = x / 2; px < (x + w) / 2; ++px) {
+            ++all;
+            const std::size_t i = static_cast<std::size_t>(py) * 540 + static_cast<std::size_t>(px);
+            if (std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 0.15f) ++changed;
+        }
+    }
+    return static_cast<float>(changed) / static_cast<float>(all);
+}
+
+TEST_F(Layering, TheHammerTabShowsTheCurrentAndTheNextHammer) {
+    ASSERT_TRUE(video);
+    SaveManager::data.hammerLevel = 24;
+    host.Step(2);
+    host.Press("Canvas/TabBar/HammerTabButton");
+    host.StepSeconds(0.5);
+    const std::vector<Color> shown = Draw();
+    for (const char* info : {"CurrentInfo", "NextInfo"}) {
+        SCOPED_TRACE(info);
+        GameObject* hammer =
+            host.Find(std::string("Canvas/UnderTabs/HammerTab/Panel/Content/") + info + "/HammerImage");
+        const Vector3 centre = hammer->transform()->position();
+        hammer->SetActive(false);
+        const std::vector<Color> without = Draw();
+        hammer->SetActive(true);
+        // Script units: x from the left, y from the top of the 1080 x 1920 canvas.
+        const int x = static_cast<int>(centre.x) - 100;
+        const int y = 1920 - static_cast<int>(centre.y) - 100;
+        EXPECT_GT(ChangedShare(shown, without, x, y, 200, 200), 0.1f) << "no hammer drawn in its place";
+    }
+}
+
+TEST_F(Layering, TheAscensionTurnsTheScreenWhiteAtItsTurn) {
+    ASSERT_TRUE(video);
+    SaveManager::data.weaponFragment = 640;
+    host.Step(2);
+    const float before = Brightness(Draw(), 0, 0, 540, 960);
+    host.Press("Canvas/TabBar/AscensionTabButton");
+    host.StepSeconds(0.5);
+    host.Press("Canvas/UnderTabs/AscensionTab/Panel/AscensionTabGroup/AscensionView/AscensionButton");
+    host.Press("PopupCanvas/Popups/TwoWay_Popup/YesButton");
+    // Frame by frame to the moment the cover is opaque, then the whole screen is white.
+    auto* cover = host.Find("Canvas/AscensionDirection_Panel/Cover")->GetComponent<Image>();
+    int frames = 0;
+    while (cover->color().a < 1.0f && frames < 300) {
+        host.Step();
+        ++frames;
+    }
+    ASSERT_LT(frames, 300) << "the cover never turned opaque";
+    const float white = Brightness(Draw(), 0, 0, 540, 960);
+    EXPECT_GT(white, 0.97f);
+    EXPECT_GT(white, before + 0.3f);
 }
 
 }  // namespace
