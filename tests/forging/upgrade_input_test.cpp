@@ -400,6 +400,15 @@ TEST(UpgradeInputDevices, SpaceAndATouchOnItsPlacePressTheHammerButton) {
     for (int frame = 0; frame < 600 && !host.Find(kButton)->activeSelf(); ++frame) host.Step();
     ASSERT_TRUE(host.Find(kButton)->activeSelf());
 
+    // Under the panel the key holds nothing, as a finger would not reach the button.
+    events.HoldKeyDown();
+    host.Step(10);
+    EXPECT_EQ(UpgradeButton::graphPercent, 0.0f);
+    events.HoldKeyUp();
+    events.PointerDown(centre);  // a touch anywhere closes the panel
+    events.PointerUp(centre);
+    ASSERT_FALSE(host.Find("Canvas/UpgradeSuccessTouchPanel")->activeSelf());
+
     events.HoldKeyDown();
     host.Step(10);
     EXPECT_NEAR(UpgradeButton::graphPercent, 20.0f, 1e-3f);

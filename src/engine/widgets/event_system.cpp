@@ -128,9 +128,21 @@ void EventSystem::Release(Vector2 position, bool click) {
 void EventSystem::HoldKeyDown() {
     GameObject* target = holdTarget_.get();
     if (target == nullptr || !target->activeInHierarchy() || holdKeyPressing_) return;
+    // The key holds the control only where a finger could reach it: not under a dialog, a
+    // tab's shade or a full-screen cover.
+    const Vector2 at = target->transform()->position().xy();
+    GameObject* hit = Raycast(at);
+    bool reachable = false;
+    for (Transform* t = hit != nullptr ? hit->transform() : nullptr; t != nullptr; t = t->parent()) {
+        if (t->gameObject() == target) {
+            reachable = true;
+            break;
+        }
+    }
+    if (!reachable) return;
     holdKeyPressing_ = true;
     PointerEventData data;
-    data.position = data.pressPosition = target->transform()->position().xy();
+    data.position = data.pressPosition = at;
     Send<PointerDownHandler>(HandlerUpFrom<PointerDownHandler>(target),
                              [&](PointerDownHandler* h) { h->OnPointerDown(data); });
 }
