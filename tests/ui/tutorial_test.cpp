@@ -56,7 +56,7 @@ public:
 enum class Where { Shown, ClosedPanel, Destroyed };
 enum class Pressing { Pressable, NotInteractable, ButtonDisabled, NoButton };
 
-struct TargetSpec {
+struct TargetPlan {
     std::string name{};
     std::vector<std::string> groups{};
     int order = 0;
@@ -68,7 +68,7 @@ struct TargetSpec {
     bool badgeAbove = false;        // the canvas's badge is lifted with it
 };
 
-struct ScrollSpec {
+struct ScrollPlan {
     std::vector<std::string> groupIds{};
     std::vector<float> positions{};
     std::vector<std::string> listedUnder{};  // the groups of cursorGroups that list it
@@ -76,8 +76,8 @@ struct ScrollSpec {
 };
 
 struct Layout {
-    std::vector<TargetSpec> targets{};
-    std::optional<ScrollSpec> scroll{};
+    std::vector<TargetPlan> targets{};
+    std::optional<ScrollPlan> scroll{};
 };
 
 constexpr Vector2 kControlSize{300.0f, 100.0f};
@@ -120,8 +120,8 @@ protected:
         layout = std::move(l);
         host = std::make_unique<GameHost>([this] { BuildScene(); });
         events = std::make_unique<EventSystem>();
-        for (const TargetSpec& spec : layout.targets) {
-            if (spec.where == Where::Destroyed) DestroyImmediate(controls.at(spec.name).get());
+        for (const TargetPlan& plan : layout.targets) {
+            if (plan.where == Where::Destroyed) DestroyImmediate(controls.at(plan.name).get());
         }
     }
 
@@ -139,49 +139,49 @@ protected:
         auto* manager = GameObject::Create("Tutorial")->AddComponent<TutorialManager>();
 
         for (std::size_t i = 0; i < layout.targets.size(); ++i) {
-            const TargetSpec& spec = layout.targets[i];
-            GameObject* panel = GameObject::CreateUI("Panel_" + spec.name, canvas->transform());
+            const TargetPlan& plan = layout.targets[i];
+            GameObject* panel = GameObject::CreateUI("Panel_" + plan.name, canvas->transform());
             panel->rectTransform()->Stretch();
             GameObject::CreateUI("Label", panel->transform());
-            GameObject* control = GameObject::CreateUI(spec.name, panel->transform());
+            GameObject* control = GameObject::CreateUI(plan.name, panel->transform());
             control->rectTransform()->Place({0, 0}, {0, 0}, ControlCorner(i), kControlSize);
             control->AddComponent<Image>();
-            if (spec.pressing != Pressing::NoButton) {
+            if (plan.pressing != Pressing::NoButton) {
                 auto* button = control->AddComponent<Button>();
                 Ref<GameObject> panelRef = panel;
-                button->onClick.AddListener([this, name = spec.name, closes = spec.pressClosesPanel, panelRef] {
+                button->onClick.AddListener([this, name = plan.name, closes = plan.pressClosesPanel, panelRef] {
                     presses += name + " ";
                     if (closes) panelRef->SetActive(false);
                 });
-                if (spec.pressing == Pressing::NotInteractable) button->set_interactable(false);
-                if (spec.pressing == Pressing::ButtonDisabled) button->set_enabled(false);
+                if (plan.pressing == Pressing::NotInteractable) button->set_interactable(false);
+                if (plan.pressing == Pressing::ButtonDisabled) button->set_enabled(false);
             }
             GameObject* cursor = GameObject::CreateUI("TutorialCursor", control->transform());
             cursor->rectTransform()->Place({1, 0}, {0.5f, 0.5f}, {}, {80, 80});
             auto* pointer = cursor->AddComponent<Image>();
             pointer->set_raycastTarget(false);
             auto* endpoint = cursor->AddComponent<RecordingEndpoint>();
-            endpoint->label = spec.name;
+            endpoint->label = plan.name;
             endpoint->log = &switches;
             endpoint->cursorImage = pointer;
-            endpoint->groupIds = spec.groups;
-            endpoint->order = spec.order;
-            endpoint->nextTutorialId = spec.next;
-            endpoint->isEndClickPoint = spec.ends;
-            if (spec.badgeAbove) endpoint->aboveFadeObjects.emplace_back(badge);
-            for (const std::string& group : spec.groups) manager->cursorGroups[group].emplace_back(endpoint);
-            if (spec.where == Where::ClosedPanel) panel->SetActive(false);
+            endpoint->groupIds = plan.groups;
+            endpoint->order = plan.order;
+            endpoint->nextTutorialId = plan.next;
+            endpoint->isEndClickPoint = plan.ends;
+            if (plan.badgeAbove) endpoint->aboveFadeObjects.emplace_back(badge);
+            for (const std::string& group : plan.groups) manager->cursorGroups[group].emplace_back(endpoint);
+            if (plan.where == Where::ClosedPanel) panel->SetActive(false);
 
-            endpoints[spec.name] = endpoint;
-            controls[spec.name] = control;
-            panels[spec.name] = panel;
-            centres[spec.name] = ControlCorner(i) + kControlSize * 0.5f;
+            endpoints[plan.name] = endpoint;
+            controls[plan.name] = control;
+            panels[plan.name] = panel;
+            centres[plan.name] = ControlCorner(i) + kControlSize * 0.5f;
         }
         if (layout.scroll) BuildScroll(*layout.scroll, *manager);
     }
 
     // A 400 x 400 view whose content is 1400 tall: 1000 pixels of it scroll.
-    void BuildScroll(const ScrollSpec& spec, TutorialManager& manager) {
+    void BuildScroll(const ScrollPlan& plan, TutorialManager& manager) {
         GameObject* view = GameObject::CreateUI("ScrollView", canvas->transform());
         view->rectTransform()->Place({0, 0}, {0, 0}, {600, 100}, {400, 400});
         auto* rect = view->AddComponent<ScrollRect>();
@@ -189,10 +189,10 @@ protected:
         content->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {400, 1400});
         rect->set_content(content->rectTransform());
         auto* target = view->AddComponent<TutorialScrollVertical>();
-        target->groupIds = spec.groupIds;
-        target->verticalNormalizedPositions = spec.positions;
-        target->order = spec.order;
-        for (const std::string& group : spec.listedUnder) manager.cursorGroups[group].emplace_back(target);
+        target->groupIds = plan.groupIds;
+        target->verticalNormalizedPositions = plan.positions;
+        target->order = plan.order;
+        for (const std::string& group : plan.listedUnder) manager.cursorGroups[group].emplace_back(target);
         scroll = target;
     }
 
@@ -206,10 +206,10 @@ protected:
     // Every target in layout order: "a+" on, "a-" off, "ax" destroyed, "a?" half switched.
     std::string States() {
         std::string out;
-        for (const TargetSpec& spec : layout.targets) {
+        for (const TargetPlan& plan : layout.targets) {
             if (!out.empty()) out += " ";
-            const CursorEndpoint* e = endpoints.at(spec.name).get();
-            out += spec.name + (e == nullptr ? "x" : IsOn(*e) ? "+" : IsOff(*e) ? "-" : "?");
+            const CursorEndpoint* e = endpoints.at(plan.name).get();
+            out += plan.name + (e == nullptr ? "x" : IsOn(*e) ? "+" : IsOff(*e) ? "-" : "?");
         }
         return out;
     }
@@ -290,7 +290,7 @@ TEST_F(TutorialTest, OpeningThePanelShowsTheHiddenBestTargetToo) {
 struct SwitchCase {
     const char* name;
     friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
-    std::vector<TargetSpec> targets;
+    std::vector<TargetPlan> targets;
     std::vector<std::string> offFirst;  // the switches that must come first, in order
     const char* states;
 };
@@ -615,7 +615,7 @@ TEST_F(TutorialTest, ATargetOutsideTheGroupInProgressSwitchesItselfOffWhenCreate
 struct ScrollCase {
     const char* name;
     friend void PrintTo(const ScrollCase& c, std::ostream* os) { *os << c.name; }
-    ScrollSpec scroll;
+    ScrollPlan scroll;
     const char* group;
     float position;
     bool warns;
@@ -627,9 +627,9 @@ class TutorialScroll : public TutorialTest, public ::testing::WithParamInterface
 // where it is and says so once. It wins the contest over a lower pointing target either way.
 TEST_P(TutorialScroll, AScrollTargetScrollsToItsGroupsPosition) {
     const ScrollCase& c = GetParam();
-    ScrollSpec spec = c.scroll;
-    spec.order = 5;
-    Build({.targets = {{.name = "p", .groups = {c.group}, .order = 1}}, .scroll = spec});
+    ScrollPlan plan = c.scroll;
+    plan.order = 5;
+    Build({.targets = {{.name = "p", .groups = {c.group}, .order = 1}}, .scroll = plan});
     const LogCapture log;
     Manager().PlayTutorial(c.group);
     EXPECT_NEAR(scroll->GetComponent<ScrollRect>()->verticalNormalizedPosition(), c.position, 1e-4f);
