@@ -13,58 +13,13 @@
 #include "engine/drawing/texture.h"
 #include "engine/resources/resources.h"
 #include "support/game_host.h"
+#include "support/png_bytes.h"
 
 using namespace Engine;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void PutBE32(Bytes& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-std::uint32_t Crc32(const Bytes& bytes, std::size_t from) {
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (std::size_t i = from; i < bytes.size(); ++i) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-    }
-    return ~crc;
-}
-
-void PutPngChunk(Bytes& out, std::string_view type, const Bytes& data) {
-    PutBE32(out, static_cast<std::uint32_t>(data.size()));
-    const std::size_t typeAt = out.size();
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    PutBE32(out, Crc32(out, typeAt));
-}
-
-// Raw bytes in zlib's stored (uncompressed) blocks.
-Bytes Zlib(const Bytes& raw) {
-    Bytes z{0x78, 0x01};
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
-        z.push_back(at + n == raw.size() ? 1 : 0);
-        const auto len = static_cast<std::uint16_t>(n);
-        for (std::uint16_t v : {len, static_cast<std::uint16_t>(~len)}) {
-            z.push_back(static_cast<std::uint8_t>(v));
-            z.push_back(static_cast<std::uint8_t>(v >> 8));
-        }
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                 raw.begin() + static_cast<std::ptrdiff_t>(at + n));
-        at += n;
-    } while (at < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    PutBE32(z, b << 16 | a);
-    return z;
-}
+using namespace PngBytes;
 
 // An RGBA PNG of opaque white; headerOnly stops after IHDR (decoding it must fail).
 Bytes Png(std::uint32_t width, std::uint32_t height, bool headerOnly = false) {
@@ -73,14 +28,14 @@ Bytes Png(std::uint32_t width, std::uint32_t height, bool headerOnly = false) {
     PutBE32(ihdr, width);
     PutBE32(ihdr, height);
     ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA, no interlace
-    PutPngChunk(png, "IHDR", ihdr);
+    PutChunk(png, "IHDR", ihdr);
     if (headerOnly) return png;
     // Each row: no filter, then the pixels.
     const std::size_t row = static_cast<std::size_t>(width) * 4 + 1;
     Bytes raw(row * height, 0xFF);
     for (std::size_t at = 0; at < raw.size(); at += row) raw[at] = 0;
-    PutPngChunk(png, "IDAT", Zlib(raw));
-    PutPngChunk(png, "IEND", {});
+    PutChunk(png, "IDAT", Zlib(raw));
+    PutChunk(png, "IEND", {});
     return png;
 }
 
