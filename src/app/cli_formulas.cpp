@@ -19,6 +19,7 @@
 #include "core/saves/save_json.h"
 #include "core/saves/save_repair.h"
 #include "platform/file_io.h"
+#include "rules/ability_rules.h"
 #include "rules/ascension_rules.h"
 #include "rules/forging_chances.h"
 #include "rules/forging_rules.h"
@@ -85,12 +86,17 @@ std::string FormulasJson(const PlayerDataClass& data, std::string* error) {
     }
     payouts += ']';
 
+    // No reroll with all six slots locked: JSON's null, not the table's 0.
+    const std::int32_t locks = Rules::AbilityLockedCount(data.abilityList);
+    const std::optional<std::int32_t> rerollPrice = Rules::AbilityRerollPrice(locks);
+    const std::string rerollPriceText = rerollPrice ? std::to_string(*rerollPrice) : "null";
+
     return fmt::format(
         "{{\"upgradeMinPercent\":{},\"upgradePercentFullCharge\":{},\"costSwordPrice\":{},\"sellSwordPrice\":{},"
         "\"hammerSuccessRateBonus\":{},\"weaponUpgradeRateByHammerTransLevel\":{},\"protectionChance\":{},"
         "\"fragmentOnSuccessChance\":{},\"fragmentPayoutByDraw\":{},\"swordMaxDurability\":{},"
         "\"hammerUpgradeCost\":{},\"fragmentCountForAscension\":{},\"hammerTransAltagraPrice\":{},"
-        "\"hammerTransGemPrice\":{},\"hammerTransRate\":{}}}",
+        "\"hammerTransGemPrice\":{},\"hammerTransRate\":{},\"abilityRerollPrice\":{},\"abilityRerollUsesGems\":{}}}",
         Number(Rules::UpgradeMinPercent(data, data.swordLevel)), Number(Rules::UpgradePercent(data, 100.0f)),
         Number(Rules::AttemptPrice(data)), Number(Rules::SalePrice(data, data.swordLevel)),
         Number(Rules::HammerSuccessRateBonus(data.hammerLevel)),
@@ -98,7 +104,8 @@ std::string FormulasJson(const PlayerDataClass& data, std::string* error) {
         Number(ForgingChances::GetFragmentOnSuccessChance(data)), payouts, Rules::MaxDurability(data),
         Number(Rules::HammerUpgradeCost(data)), Rules::FragmentCountForAscension(data),
         Rules::TranscendenceAltagraPrice(data.hammerTransLevel), Rules::TranscendenceGemPrice(data.hammerTransLevel),
-        Number(Rules::TranscendenceAltagraChance(data.hammerTransLevel)));
+        Number(Rules::TranscendenceAltagraChance(data.hammerTransLevel)), rerollPriceText,
+        Rules::AbilityRerollUsesGems(locks) ? "true" : "false");
 }
 
 void AddFormulasCommand(CLI::App& app, int* exitCode) {

@@ -18,10 +18,12 @@
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
 #include "forging/attempt/character_manager.h"
+#include "progression/abilities/ability_tab_button.h"
 #include "progression/ascension/ascension_direction_panel.h"
 #include "progression/ascension/ascension_tab.h"
 #include "progression/ascension/ascension_tab_view.h"
 #include "progression/hammer/hammer_trans_tab_button.h"
+#include "progression/items/ascension_item_detail_popup.h"
 #include "scene/late_tutorial_targets.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
@@ -56,6 +58,12 @@ constexpr float kViewsInset = 40.0f;
 
 // The group the tab bar's ascension target plays on a press: the view's ascension button.
 constexpr const char* kInTabTutorialGroup = "AscensionTabAscend";
+// The first item's way, one group a step: the items category, the "IronOre" node, the buy
+// button of its dialog.
+constexpr const char* kItemsCategoryGroup = "AltagraShopItemsCategory";
+constexpr const char* kFirstItemGroup = "AltagraShopFirstItem";
+constexpr const char* kBuyGroup = "AltagraShopBuy";
+constexpr const char* kFirstItem = "IronOre";
 
 Image* AddImage(GameObject* go, const char* sprite, Image::Type type = Image::Type::Simple) {
     auto* image = go->AddComponent<Image>();
@@ -103,18 +111,6 @@ TabViewItem* MakeView(Transform* group, const char* name) {
     GameObject* go = GameObject::CreateUI(name, group);
     go->rectTransform()->Stretch(kViewsInset, kViewsInset, kViewsInset, kViewsTop);
     return go->AddComponent<TabViewItem>();
-}
-
-// A view whose screen comes later: its title and "Coming soon".
-TabViewItem* MakePlaceholderView(Transform* group, const char* name, const char* titleTerm) {
-    TabViewItem* view = MakeView(group, name);
-    GameObject* title = GameObject::CreateUI("Title", view->transform());
-    title->rectTransform()->Place(kTop, kTop, {0.0f, -40.0f}, {860.0f, 100.0f});
-    UiStyle::AddLabel(title, titleTerm, 56);
-    GameObject* body = GameObject::CreateUI("Body", view->transform());
-    body->rectTransform()->Stretch(40.0f, 120.0f, 40.0f, 160.0f);
-    UiStyle::AddLabel(body, "UnderTabComingSoon", 44);
-    return view;
 }
 
 // A tutorial pointer on control, in the tab bar's look.
@@ -251,8 +247,10 @@ UnderTab* BuildAscensionTab(GameSceneContext& ctx, Transform* tabs) {
 
     TabViewItem* ascensionView = MakeView(groupObject->transform(), "AscensionView");
     const AscensionViewParts ascension = BuildAscensionView(*ascensionView);
-    TabViewItem* itemsView = MakePlaceholderView(groupObject->transform(), "ItemsView", "AscensionItemsViewTitle");
-    TabViewItem* abilitiesView = MakePlaceholderView(groupObject->transform(), "AbilitiesView", "AbilitiesViewTitle");
+    TabViewItem* itemsView = MakeView(groupObject->transform(), "ItemsView");
+    AscensionItemDetail_Popup* itemDetail = BuildAscensionItemsView(ctx, itemsView->transform());
+    TabViewItem* abilitiesView = MakeView(groupObject->transform(), "AbilitiesView");
+    BuildAbilitiesView(ctx, abilitiesView->transform());
     TabViewItem* transView = MakeView(groupObject->transform(), "HammerTransView");
     BuildHammerTransView(ctx, transView->transform());
 
@@ -262,9 +260,9 @@ UnderTab* BuildAscensionTab(GameSceneContext& ctx, Transform* tabs) {
     TabSelectButton* ascensionButton = MakeCategoryButton<UnderTabCategoryButton>(
         rowTransform, "AscensionCategoryButton", "Sprites/UI/IconAscension", 0, false);
     TabSelectButton* itemsButton = MakeCategoryButton<UnderTabCategoryButton>(rowTransform, "ItemsCategoryButton",
-                                                                              "Sprites/UI/IconAltagra", 1, false);
-    TabSelectButton* abilitiesButton = MakeCategoryButton<UnderTabCategoryButton>(
-        rowTransform, "AbilitiesCategoryButton", "Sprites/Effects/Star", 2, false);
+                                                                              "Sprites/UI/IconItems", 1, false);
+    TabSelectButton* abilitiesButton = MakeCategoryButton<AbilityTabButton>(rowTransform, "AbilitiesCategoryButton",
+                                                                            "Sprites/UI/IconAbilities", 2, true);
     // Locked until the item "HammerTransRuby" is owned.
     TabSelectButton* transButton = MakeCategoryButton<HammerTransTab_Button>(rowTransform, "HammerTransCategoryButton",
                                                                              "Sprites/UI/IconHammer", 3, true);
@@ -277,6 +275,7 @@ UnderTab* BuildAscensionTab(GameSceneContext& ctx, Transform* tabs) {
         {{abilitiesButton}, abilitiesView},
         {{transButton}, transView},
     };
+    if (itemDetail != nullptr) itemDetail->ascensionTabGroup = group;
 
     AscensionDirection_Panel* direction = BuildDirectionPanel(ctx);
     ascension.view->ascensionTab = tab;
@@ -295,6 +294,32 @@ UnderTab* BuildAscensionTab(GameSceneContext& ctx, Transform* tabs) {
         Point(ascension.ascensionButton->transform(), {kInTabTutorialGroup, "ascensionTutorial", "Ascension"}, 2);
     toAscend->isEndClickPoint = true;
     targets.emplace_back(toAscend);
+
+    // The way to the first item: the tab, the items category, the node, its buy button. Each
+    // step plays the next one's group; a step whose control is hidden (a refused tab, a
+    // closed dialog) shows nothing.
+    const std::vector<std::string> shopGroups = {"altagraShopTutorial", "AscensionItem"};
+    auto shopStep = [&targets, &shopGroups](Transform* control, const char* group, int order, const char* next) {
+        std::vector<std::string> groups = shopGroups;
+        if (group != nullptr) groups.insert(groups.begin(), group);
+        CursorEndpoint* step = Point(control, std::move(groups), order);
+        if (next != nullptr) {
+            step->nextTutorialId = next;
+        } else {
+            step->isEndClickPoint = true;
+        }
+        targets.emplace_back(step);
+    };
+    if (Transform* tabButton = ctx.canvas->Find("TabBar/AscensionTabButton")) {
+        shopStep(tabButton, nullptr, 1, kItemsCategoryGroup);
+    }
+    shopStep(itemsButton->transform(), kItemsCategoryGroup, 2, kFirstItemGroup);
+    if (Transform* node = itemsView->transform()->Find(std::string("Scroll/Viewport/Content/Items/") + kFirstItem)) {
+        shopStep(node, kFirstItemGroup, 3, itemDetail != nullptr ? kBuyGroup : nullptr);
+    }
+    if (itemDetail != nullptr && itemDetail->buyButton) {
+        shopStep(itemDetail->buyButton->transform(), kBuyGroup, 4, nullptr);
+    }
     panel->parent()->gameObject()->AddComponent<LateTutorialTargets>()->targets = std::move(targets);
     return tab;
 }

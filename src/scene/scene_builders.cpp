@@ -5,7 +5,7 @@
 const std::vector<SceneBuilder>& SceneBuilders() {
     static const std::vector<SceneBuilder> builders = {
         BuildSound,       BuildForgingRules, BuildCurrencyCounters, BuildSaveStore, BuildUpgradeInput,
-        BuildForgeScreen, BuildTabBar,       BuildPopups,           BuildNotices,
+        BuildForgeScreen, BuildTabBar,       BuildGuideQuests,      BuildPopups,    BuildNotices,
     };
     return builders;
 }

@@ -8,6 +8,7 @@
 namespace Engine {
 class Transform;
 }  // namespace Engine
+class AscensionItemDetail_Popup;
 namespace Brannoc::Reflection::UI {
 class UnderTab;
 }  // namespace Brannoc::Reflection::UI
@@ -25,6 +26,7 @@ void BuildSaveStore(GameSceneContext& ctx);         // the save store (after the
 void BuildUpgradeInput(GameSceneContext& ctx);      // hammer button, gauge, skip switch, auto upgrade
 void BuildForgeScreen(GameSceneContext& ctx);       // weapon name, chances, prices, effects, camera, record panel
 void BuildTabBar(GameSceneContext& ctx);            // tab bar, under tabs, event shop lock, tutorial
+void BuildGuideQuests(GameSceneContext& ctx);       // the guide quests' panel on the forging screen
 void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
 void BuildNotices(GameSceneContext& ctx);           // the save-failure notice, over everything
 
@@ -32,5 +34,14 @@ void BuildNotices(GameSceneContext& ctx);           // the save-failure notice, 
 // the tabs' root; each returns its tab for the bar's button to open.
 Brannoc::Reflection::UI::UnderTab* BuildHammerTab(GameSceneContext& ctx, Engine::Transform* tabs);
 Brannoc::Reflection::UI::UnderTab* BuildAscensionTab(GameSceneContext& ctx, Engine::Transform* tabs);
-// The transcendence view inside the ascension tab's tab group, under view.
+Brannoc::Reflection::UI::UnderTab* BuildCollectionTab(GameSceneContext& ctx, Engine::Transform* tabs);
+Brannoc::Reflection::UI::UnderTab* BuildShopTab(GameSceneContext& ctx, Engine::Transform* tabs);
+// The views inside the ascension tab's tab group, each filling view (an object that already
+// carries its TabViewItem).
 void BuildHammerTransView(GameSceneContext& ctx, Engine::Transform* view);
+// The item shop: its tree and its detail dialog, which is returned so that the caller can
+// give it the tab group once the group exists.
+AscensionItemDetail_Popup* BuildAscensionItemsView(GameSceneContext& ctx, Engine::Transform* view);
+void BuildAbilitiesView(GameSceneContext& ctx, Engine::Transform* view);
+// The star charts (a tab group of their own, one view per constellation), filling view.
+void BuildConstellationView(GameSceneContext& ctx, Engine::Transform* view);

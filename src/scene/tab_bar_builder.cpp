@@ -15,19 +15,13 @@
 #include "engine/text/localized_text.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
-#include "engine/widgets/scroll_rect.h"
 #include "forging/attempt/character_manager.h"
-#include "progression/collection/collection_sword_item.h"
-#include "progression/collection/collection_tab.h"
-#include "progression/collection/sword_tab_view.h"
 #include "progression/tabs/event_shop_tab.h"
 #include "progression/tabs/event_shop_tab_open_button.h"
-#include "progression/tabs/shop_tab.h"
 #include "progression/tutorial_starter.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
 #include "scene/under_tab_layout.h"
-#include "ui/list/list_item_manager_script.h"
 #include "ui/tabs/under_tab.h"
 #include "ui/tutorial/cursor_endpoint.h"
 #include "ui/tutorial/tutorial_manager.h"
@@ -69,52 +63,6 @@ TabButton MakeTabButton(Transform* bar, const char* name, const char* icon, cons
     label->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {190.0f, 44.0f});
     UiStyle::AddLabel(label, term, 30);
     return {go, iconImage};
-}
-
-constexpr const char* kSwordEntryTemplate = "Prefabs/CollectionSwordItem";
-
-// One weapon of the collection list: its picture on a recessed field, its name under it.
-GameObject* BuildSwordEntry(Transform* parent) {
-    GameObject* go = GameObject::CreateUI("CollectionSwordItem", parent);
-    go->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {280.0f, 300.0f});
-    AddImage(go, "Sprites/UI/PanelInner", Image::Type::Sliced);
-    GameObject* icon = GameObject::CreateUI("Icon", go->transform());
-    icon->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -115.0f}, {200.0f, 200.0f});
-    Image* iconImage = AddImage(icon, "Sprites/Swords/0");
-    iconImage->set_raycastTarget(false);
-    GameObject* name = GameObject::CreateUI("Name", go->transform());
-    name->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 42.0f}, {260.0f, 60.0f});
-    UiStyle::AddLabel(name, nullptr, 30);
-    auto* entry = go->AddComponent<CollectionSwordItem>();
-    entry->iconImage = iconImage;
-    entry->nameText = name->AddComponent<LocalizedText>();
-    return go;
-}
-
-// The collection's weapon list in its tab's panel, in place of the placeholder.
-void BuildSwordList(UnderTab& tab) {
-    Resources::RegisterTemplate(kSwordEntryTemplate, BuildSwordEntry);
-    Transform* panel = tab.transform();
-    if (Transform* placeholder = panel->Find("Body")) DestroyImmediate(placeholder->gameObject());
-    GameObject* view = GameObject::CreateUI("SwordTabView", panel);
-    view->rectTransform()->Stretch(50.0f, 60.0f, 50.0f, 130.0f);
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    auto* list = view->AddComponent<ListItemManagerScript>();
-    list->itemEntryTemplate = kSwordEntryTemplate;
-    list->startMargin = 20.0f;
-    list->endMargin = 20.0f;
-    GameObject* viewport = GameObject::CreateUI("Viewport", view->transform());
-    viewport->rectTransform()->Stretch();
-    viewport->rectTransform()->set_pivot({0.5f, 1.0f});
-    viewport->AddComponent<RectMask>();
-    RectTransform* content = GameObject::CreateUI("Content", viewport->transform())->rectTransform();
-    content->set_anchorMin({0.0f, 1.0f});
-    content->set_anchorMax({1.0f, 1.0f});
-    content->set_pivot({0.5f, 1.0f});
-    scroll->set_viewport(viewport->rectTransform());
-    scroll->set_content(content);
-    view->AddComponent<SwordTabView>()->listItem = list;
 }
 
 void ShowOnClick(GameObject* button, UnderTab* tab) {
@@ -182,10 +130,8 @@ void BuildTabBar(GameSceneContext& ctx) {
     tabs->rectTransform()->Stretch();
     UnderTab* hammerTab = BuildHammerTab(ctx, tabs->transform());
     UnderTab* ascensionTab = BuildAscensionTab(ctx, tabs->transform());
-    auto* collectionTab =
-        UnderTabLayout::MakeUnderTab<CollectionTab>(tabs->transform(), "CollectionTab", "TabCollection");
-    BuildSwordList(*collectionTab);
-    auto* shopTab = UnderTabLayout::MakeUnderTab<ShopTab>(tabs->transform(), "ShopTab", "TabShop");
+    UnderTab* collectionTab = BuildCollectionTab(ctx, tabs->transform());
+    UnderTab* shopTab = BuildShopTab(ctx, tabs->transform());
     auto* eventShopTab = UnderTabLayout::MakeUnderTab<EventShopTab>(tabs->transform(), "EventShopTab", "TabEventShop");
     ShowOnClick(hammer.object, hammerTab);
     ShowOnClick(ascension.object, ascensionTab);
@@ -235,9 +181,8 @@ void BuildTabBar(GameSceneContext& ctx) {
         CursorEndpoint* sale = Point(sell, {"sellWeaponTutorial", "SellWeapon"}, true, {-90.0f, -60.0f});
         targets.push_back(sale);
     }
-    // The ascension screen's own targets carry "ascensionTutorial" and "Ascension" on to its
-    // button; the item shop's targets come with the shop.
-    targets.push_back(Point(ascension.object->transform(), {"altagraShopTutorial", "AscensionItem"}));
+    // The ascension tab's own builder points at its button for the ascension and the item
+    // shop, carrying those tutorials on into the tab.
     // Pressing the tab's button re-evaluates the group, so that the upgrade button inside the
     // opened tab takes the cursor over.
     targets.push_back(Point(hammer.object->transform(), {"UpgradeHammer"}, false));

@@ -62,7 +62,8 @@ TEST_F(CliFormulasTest, ANewRecordAtLevelOnePrintsEveryMemberInItsShortestText) 
               "\"sellSwordPrice\":400,\"hammerSuccessRateBonus\":1,\"weaponUpgradeRateByHammerTransLevel\":1,"
               "\"protectionChance\":0,\"fragmentOnSuccessChance\":0,\"fragmentPayoutByDraw\":[2,3],"
               "\"swordMaxDurability\":1,\"hammerUpgradeCost\":100,\"fragmentCountForAscension\":100,"
-              "\"hammerTransAltagraPrice\":100,\"hammerTransGemPrice\":100,\"hammerTransRate\":100}\n");
+              "\"hammerTransAltagraPrice\":100,\"hammerTransGemPrice\":100,\"hammerTransRate\":100,"
+              "\"abilityRerollPrice\":200,\"abilityRerollUsesGems\":false}\n");
 }
 
 TEST_F(CliFormulasTest, MembersFollowTheRecord) {
@@ -111,6 +112,28 @@ TEST_F(CliFormulasTest, MembersFollowTheRecord) {
         {R"({"ascensionCount":1})", "fragmentCountForAscension", "200"},
         {R"({"ascensionCount":7})", "fragmentCountForAscension", "1142"},
         {R"({"swordLevel":2,"abilityList":[{"Item1":-2147483648,"Item2":5,"Item3":false}]})", "costSwordPrice", "30"},
+        // The reroll by locks: altagra up to three, gems from four, none with all six.
+        {R"({})", "abilityRerollPrice", "200"},
+        {R"({"abilityList":[{"Item1":1,"Item2":1,"Item3":true},{"Item1":0,"Item2":0,"Item3":true},)"
+         R"({"Item1":4,"Item2":8,"Item3":true}]})",
+         "abilityRerollPrice", "3000"},
+        {R"({"abilityList":[{"Item1":1,"Item2":1,"Item3":true},{"Item1":0,"Item2":0,"Item3":true},)"
+         R"({"Item1":4,"Item2":8,"Item3":true}]})",
+         "abilityRerollUsesGems", "false"},
+        {R"({"abilityList":[{"Item3":true},{"Item3":true},{"Item3":true},{"Item3":true}]})", "abilityRerollPrice",
+         "10"},
+        {R"({"abilityList":[{"Item3":true},{"Item3":true},{"Item3":true},{"Item3":true}]})", "abilityRerollUsesGems",
+         "true"},
+        {R"({"abilityList":[{"Item3":true},{"Item3":true},{"Item3":true},{"Item3":true},{"Item3":true}]})",
+         "abilityRerollPrice", "50"},
+        {R"({"abilityList":[{"Item3":true},{"Item3":true},{"Item3":true},{"Item3":true},{"Item3":true},)"
+         R"({"Item3":true}]})",
+         "abilityRerollPrice", "null"},
+        {R"({"abilityList":[{"Item3":true},{"Item3":true},{"Item3":true},{"Item3":true},{"Item3":true},)"
+         R"({"Item3":true}]})",
+         "abilityRerollUsesGems", "true"},
+        // Locks past the sixth slot of an edited record do not count.
+        {R"({"abilityList":[{},{},{},{},{},{},{"Item3":true},{"Item3":true}]})", "abilityRerollPrice", "200"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);

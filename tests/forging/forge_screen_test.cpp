@@ -38,6 +38,7 @@
 #include "scene/game_scene.h"
 #include "support/built_assets.h"
 #include "support/game_host.h"
+#include "support/scene_picture.h"
 #include "ui/popup_manager.h"
 
 using namespace Engine;
@@ -338,68 +339,15 @@ class ForgeScreenPicture : public ForgeScreen, public ::testing::WithParamInterf
 protected:
     ForgeScreenPicture() : ForgeScreen(GetParam()) {}
 
-    static constexpr int kWidth = 540;
-    static constexpr int kHeight = 960;
-    std::unique_ptr<Video> video = Video::Create({.headless = true, .width = kWidth, .height = kHeight});
+    ScenePicture::FrameGrabber pictures;
 
-    struct Box {
-        int x0, y0, x1, y1;  // pixels, y down
-    };
-
-    std::vector<Color> Draw() {
-        DrawList list;
-        SceneRenderer().Build(list);
-        video->Draw(list, Color::Black());
-        std::vector<Color> pixels = video->ReadFrame();
-        EXPECT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
-        pixels.resize(static_cast<std::size_t>(kWidth) * kHeight);
-        return pixels;
-    }
-
-    static Color At(const std::vector<Color>& pixels, int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)];
-    }
-
-    // The share of a box's pixels that differ clearly between two frames.
-    static double Changed(const std::vector<Color>& a, const std::vector<Color>& b, Box box) {
-        int changed = 0;
-        int all = 0;
-        for (int y = box.y0; y < box.y1; ++y) {
-            for (int x = box.x0; x < box.x1; ++x) {
-                const Color p = At(a, x, y);
-                const Color q = At(b, x, y);
-                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.15f) ++changed;
-                ++all;
-            }
-        }
-        return static_cast<double>(changed) / all;
-    }
-
-    // A centred UI object's rectangle in pixels: its position is in canvas units from the
-    // lower left, and the canvas of 1080 x 1920 is twice the picture.
-    Box PixelBox(const char* path) {
-        GameObject* go = host.Find(path);
-        const Vector3 centre = go->transform()->position();
-        const Rect r = go->rectTransform()->rect();
-        const int x = static_cast<int>(centre.x / 2);
-        const int y = static_cast<int>((1920.0f - centre.y) / 2);
-        const int w = static_cast<int>(r.width / 4);
-        const int h = static_cast<int>(r.height / 4);
-        return {x - w, y - h, x + w, y + h};
-    }
-
-    void Keep(const char* name) {
-        const std::filesystem::path file = host.dataDir() / (std::string(name) + "_" + GetParam() + ".png");
-        ASSERT_TRUE(video->SaveScreenshot(file));
-        if (const char* keep = std::getenv("FERROWIN_KEEP_SCREENSHOTS"); keep != nullptr && *keep != '\0') {
-            std::filesystem::copy_file(file, std::filesystem::path(keep) / file.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-    }
+    std::vector<Color> Draw() { return pictures.Draw(); }
+    ScenePicture::PixelBox BoxAt(const char* path) { return ScenePicture::BoxOf(*host.Find(path)); }
+    void Keep(const char* name) { ASSERT_TRUE(pictures.Keep(host.dataDir(), std::string(name) + "_" + GetParam())); }
 };
 
 TEST_P(ForgeScreenPicture, ShowsTheWeaponTheHammerButtonAndTheName) {
-    ASSERT_TRUE(video);
+    ASSERT_TRUE(pictures.ok());
     data.swordLevel = 12;
     data.money = 1e9;
     SwordManager::instance->UpdateSprite();
@@ -411,19 +359,19 @@ TEST_P(ForgeScreenPicture, ShowsTheWeaponTheHammerButtonAndTheName) {
     // The weapon: a box round the weapon's place on the anvil (96 pixels a world unit).
     SpriteRenderer* weapon = SwordManager::instance->spriteRenderer;
     const Vector3 at = weapon->transform()->position();
-    const int cx = static_cast<int>(static_cast<float>(kWidth) * 0.5f + at.x * 96.0f);
-    const int cy = static_cast<int>(static_cast<float>(kHeight) * 0.5f - at.y * 96.0f);
-    const Box weaponBox{cx - 90, cy - 60, cx + 90, cy + 60};
+    const int cx = static_cast<int>(static_cast<float>(ScenePicture::kWidth) * 0.5f + at.x * 96.0f);
+    const int cy = static_cast<int>(static_cast<float>(ScenePicture::kHeight) * 0.5f - at.y * 96.0f);
+    const ScenePicture::PixelBox weaponBox{cx - 90, cy - 60, cx + 90, cy + 60};
     weapon->set_enabled(false);
     const std::vector<Color> noWeapon = Draw();
     weapon->set_enabled(true);
-    EXPECT_GT(Changed(screen, noWeapon, weaponBox), 0.06) << "no weapon on the anvil";
+    EXPECT_GT(ScenePicture::ChangedShare(screen, noWeapon, weaponBox), 0.06) << "no weapon on the anvil";
 
     // The hammer button: red in the middle of its place, affordable or not, and opaque.
-    const Box button = PixelBox("Canvas/ForgeScreen/UpgradeButton");
+    const ScenePicture::PixelBox button = BoxAt("Canvas/ForgeScreen/UpgradeButton");
     const int bx = (button.x0 + button.x1) / 2;
     const int by = (button.y0 + button.y1) / 2 + (button.y1 - button.y0) / 3;  // the red face below the hammer
-    const Color affordable = At(screen, bx, by);
+    const Color affordable = ScenePicture::At(screen, bx, by);
     EXPECT_GT(affordable.r, 0.6f);
     EXPECT_LT(affordable.g, 0.45f);
     data.money = 0.0;
@@ -431,7 +379,7 @@ TEST_P(ForgeScreenPicture, ShowsTheWeaponTheHammerButtonAndTheName) {
     Tab().UpdateUI();
     host.Step(2);  // the button's own check makes it not interactable
     const std::vector<Color> poor = Draw();
-    const Color dimmed = At(poor, bx, by);
+    const Color dimmed = ScenePicture::At(poor, bx, by);
     EXPECT_LT(dimmed.r, affordable.r - 0.1f) << "an attempt the player cannot pay looks the same";
     EXPECT_GT(dimmed.r, dimmed.g + 0.15f) << "the dimmed button lost its colour";
     // Opaque: taking the floor away from behind it changes nothing on its face.
@@ -439,19 +387,19 @@ TEST_P(ForgeScreenPicture, ShowsTheWeaponTheHammerButtonAndTheName) {
     floor->SetActive(false);
     const std::vector<Color> noFloor = Draw();
     floor->SetActive(true);
-    EXPECT_LT(Changed(poor, noFloor, {bx - 40, by - 10, bx + 40, by + 10}), 0.01)
+    EXPECT_LT(ScenePicture::ChangedShare(poor, noFloor, {bx - 40, by - 10, bx + 40, by + 10}), 0.01)
         << "what lies behind the dimmed button shows through it";
 
     // The name plate: letters cover a fair part of it in either language.
     Tab().UpdateUI();
-    const Box plate = PixelBox("Canvas/ForgeScreen/NamePlate");
+    const ScenePicture::PixelBox plate = BoxAt("Canvas/ForgeScreen/NamePlate");
     const std::vector<Color> named = Draw();
     Text* name = Tab().swordNameText.get();
     const std::string shown = name->text();
     name->set_text("");
     const std::vector<Color> unnamed = Draw();
     name->set_text(shown);
-    const double coverage = Changed(named, unnamed, plate);
+    const double coverage = ScenePicture::ChangedShare(named, unnamed, plate);
     EXPECT_GT(coverage, 0.04) << shown;
     EXPECT_LT(coverage, 0.6) << shown;
 
@@ -466,8 +414,8 @@ TEST_P(ForgeScreenPicture, ShowsTheWeaponTheHammerButtonAndTheName) {
         int x, y;
     };
     for (const Corner p : {Corner{10, 330}, Corner{530, 360}, Corner{10, 600}, Corner{530, 600}, Corner{270, 240}}) {
-        const Color before = At(lit, p.x, p.y);
-        const Color after = At(dark, p.x, p.y);
+        const Color before = ScenePicture::At(lit, p.x, p.y);
+        const Color after = ScenePicture::At(dark, p.x, p.y);
         EXPECT_LT(after.r + after.g + after.b, 0.6f * (before.r + before.g + before.b)) << p.x << "," << p.y;
     }
     effects.SetShadowLight();

@@ -536,6 +536,40 @@ TEST_F(AscensionScene, TheAscensionTutorialLeadsFromTheBarToTheViewsButton) {
     }
 }
 
+// The tutorial after the first payout, and the quest of the first item: the bar's button,
+// the items category, "IronOre" and its dialog's buy button, which buys it and ends it.
+TEST_F(AscensionScene, TheAltagraShopTutorialLeadsFromTheBarToTheFirstItemsBuyButton) {
+    constexpr const char* kGroup = "Canvas/UnderTabs/AscensionTab/Panel/AscensionTabGroup/";
+    Transform* steps[] = {
+        host.Find(kTabButton)->transform(),
+        host.Find(std::string(kGroup) + "Categories/ItemsCategoryButton")->transform(),
+        host.Find(std::string(kGroup) + "ItemsView/Scroll/Viewport/Content/Items/IronOre")->transform(),
+        host.Find("PopupCanvas/Popups/AscensionItemDetail_Popup/BuyButton")->transform(),
+    };
+    for (const char* group : {"altagraShopTutorial", "AscensionItem"}) {
+        SCOPED_TRACE(group);
+        data.ascensionCount = 1;
+        data.altagra = 60;
+        data.altagraShopItemBought = {};
+        TutorialManager::instance->PlayTutorial(group);
+        for (Transform* step : steps) {
+            SCOPED_TRACE(step->gameObject()->name());
+            host.Step(2);
+            ASSERT_TRUE(TutorialManager::instance->bestOrderEndpoint);
+            EXPECT_EQ(TutorialManager::instance->bestOrderEndpoint->parentObject.get(), step);
+            host.StepSeconds(0.4);  // the tab's slide, the dialog's pop-in
+            Tap(step);
+        }
+        EXPECT_TRUE(data.GetAscensionItemEnabled("IronOre"));
+        EXPECT_EQ(data.altagra, 60 - 50);
+        EXPECT_TRUE(TutorialManager::targetGroupId.empty());
+        host.StepSeconds(0.4);
+        EXPECT_FALSE(PopupManager::instance->IsOpen(GameScenePopupIndex::AscensionItemDetail_Popup));
+        host.Press(kShade);
+        host.StepSeconds(0.4);
+    }
+}
+
 // A player who touches the ascension quest without the fragments is not trapped: the
 // refusal leaves nothing highlighted.
 TEST_F(AscensionScene, ARefusedTabLeavesTheQuestTutorialWithNothingToPress) {

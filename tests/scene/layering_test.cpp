@@ -21,11 +21,13 @@
 #include "scene/game_scene.h"
 #include "support/built_assets.h"
 #include "support/game_host.h"
+#include "support/scene_picture.h"
 #include "ui/popup_manager.h"
 #include "ui/standard_popups.h"
 #include "ui/tutorial/tutorial_manager.h"
 
 using namespace Engine;
+using namespace ScenePicture;
 
 namespace {
 
@@ -40,23 +42,17 @@ protected:
         ~Fresh() { Resources::Clear(true); }
     } fresh;
     GameHost host{GameScene::Build, 20261223};
-    std::unique_ptr<Video> video = Video::Create({.headless = true, .width = 540, .height = 960});
+    FrameGrabber pictures;
 
-    std::vector<Color> Draw() {
-        DrawList list;
-        SceneRenderer().Build(list);
-        video->Draw(list, Color::Black());
-        return video->ReadFrame();
-    }
+    Frame Draw() { return pictures.Draw(); }
 
     // Whether any pixel of the box round the screen's centre differs between two frames.
-    static bool CentreDiffers(const std::vector<Color>& a, const std::vector<Color>& b) {
+    static bool CentreDiffers(const Frame& a, const Frame& b) {
         for (int y = 430; y < 530; ++y) {
             for (int x = 220; x < 320; ++x) {
-                const std::size_t i = static_cast<std::size_t>(y) * 540 + static_cast<std::size_t>(x);
-                if (std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 0.05f) {
-                    return true;
-                }
+                const Color p = At(a, x, y);
+                const Color q = At(b, x, y);
+                if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.05f) return true;
             }
         }
         return false;
@@ -65,7 +61,7 @@ protected:
     // Money coins that scatter round the screen's centre and come back to it, drawn on
     // each of the frames of their flight, compared with the frame without them.
     bool CoinsShowOverTheCentre(Transform* centre) {
-        const std::vector<Color> before = Draw();
+        const Frame before = Draw();
         GoldUIText::instance->PlayMoneyEffect(centre, centre);
         bool shown = false;
         for (int frame = 0; frame < 50 && !shown; ++frame) {
@@ -78,7 +74,7 @@ protected:
 };
 
 TEST_F(Layering, CoinsInFlightPassUnderAnOpenDialog) {
-    ASSERT_TRUE(video);
+    ASSERT_TRUE(pictures.ok());
     host.Step(2);
     GameObject* centre = GameObject::CreateUI("Centre", host.Find("Canvas")->transform());
     EXPECT_TRUE(CoinsShowOverTheCentre(centre->transform())) << "the coins never reach the centre";
@@ -90,86 +86,55 @@ TEST_F(Layering, CoinsInFlightPassUnderAnOpenDialog) {
     EXPECT_FALSE(CoinsShowOverTheCentre(centre->transform())) << "a coin drew over the open dialog";
 }
 
-// The brightness of a box of a frame: the mean of its pixels' red, green and blue.
-float Brightness(const std::vector<Color>& frame, int x0, int y0, int x1, int y1) {
-    double sum = 0.0;
-    for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const Color c = frame[static_cast<std::size_t>(y) * 540 + static_cast<std::size_t>(x)];
-            sum += (c.r + c.g + c.b) / 3.0;
-        }
-    }
-    return static_cast<float>(sum / ((x1 - x0) * (y1 - y0)));
-}
-
 TEST_F(Layering, AnOpenTabCoversTheScreenAndTheBarButNotTheCounters) {
-    ASSERT_TRUE(video);
+    ASSERT_TRUE(pictures.ok());
     host.Step(2);
-    const std::vector<Color> closed = Draw();
+    const Frame closed = Draw();
     host.Press("Canvas/TabBar/ShopTabButton");
     host.StepSeconds(0.5);
-    const std::vector<Color> open = Draw();
+    const Frame open = Draw();
     // The bar under the shade, the counters over it, the panel's dark wood in the middle.
-    EXPECT_LT(Brightness(open, 20, 880, 520, 950), 0.6f * Brightness(closed, 20, 880, 520, 950));
-    EXPECT_NEAR(Brightness(open, 20, 20, 520, 60), Brightness(closed, 20, 20, 520, 60), 0.02f);
-    EXPECT_LT(Brightness(open, 100, 300, 440, 700), 0.2f);
+    EXPECT_LT(Brightness(open, {20, 880, 520, 950}), 0.6f * Brightness(closed, {20, 880, 520, 950}));
+    EXPECT_NEAR(Brightness(open, {20, 20, 520, 60}), Brightness(closed, {20, 20, 520, 60}), 0.02f);
+    EXPECT_LT(Brightness(open, {100, 300, 440, 700}), 0.2f);
     EXPECT_TRUE(CentreDiffers(closed, open));
 }
 
 TEST_F(Layering, TheFirstTutorialStepLightsTheHammerButtonInADimmedScreen) {
-    ASSERT_TRUE(video);
+    ASSERT_TRUE(pictures.ok());
     host.Step(2);
-    const std::vector<Color> before = Draw();
+    const Frame before = Draw();
     Brannoc::Reflection::UI::Tutorial::TutorialManager::instance->PlayTutorial("GuideQuest");
     host.Step(3);
-    const std::vector<Color> pointed = Draw();
+    const Frame pointed = Draw();
     // The forge behind dims; the hammer button keeps its light, with the cursor on it.
-    EXPECT_LT(Brightness(pointed, 20, 300, 160, 520), 0.5f * Brightness(before, 20, 300, 160, 520));
-    EXPECT_GT(Brightness(pointed, 230, 700, 310, 800), 0.9f * Brightness(before, 230, 700, 310, 800));
-}
-
-// The share of a box's pixels (script units, origin top left) that differ clearly between
-// two frames; the picture is half the canvas.
-float ChangedShare(const std::vector<Color>& a, const std::vector<Color>& b, int x, int y, int w, int h) {
-    int changed = 0;
-    int all = 0;
-    for (int py = y / 2; py < (y + h) / 2; ++py) {
-        for (int px = x / 2; px < (x + w) / 2; ++px) {
-            ++all;
-            const std::size_t i = static_cast<std::size_t>(py) * 540 + static_cast<std::size_t>(px);
-            if (std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 0.15f) ++changed;
-        }
-    }
-    return static_cast<float>(changed) / static_cast<float>(all);
+    EXPECT_LT(Brightness(pointed, {20, 300, 160, 520}), 0.5f * Brightness(before, {20, 300, 160, 520}));
+    EXPECT_GT(Brightness(pointed, {230, 700, 310, 800}), 0.9f * Brightness(before, {230, 700, 310, 800}));
 }
 
 TEST_F(Layering, TheHammerTabShowsTheCurrentAndTheNextHammer) {
-    ASSERT_TRUE(video);
+    ASSERT_TRUE(pictures.ok());
     SaveManager::data.hammerLevel = 24;
     host.Step(2);
     host.Press("Canvas/TabBar/HammerTabButton");
     host.StepSeconds(0.5);
-    const std::vector<Color> shown = Draw();
+    const Frame shown = Draw();
     for (const char* info : {"CurrentInfo", "NextInfo"}) {
         SCOPED_TRACE(info);
         GameObject* hammer =
             host.Find(std::string("Canvas/UnderTabs/HammerTab/Panel/Content/") + info + "/HammerImage");
-        const Vector3 centre = hammer->transform()->position();
         hammer->SetActive(false);
-        const std::vector<Color> without = Draw();
+        const Frame without = Draw();
         hammer->SetActive(true);
-        // Script units: x from the left, y from the top of the 1080 x 1920 canvas.
-        const int x = static_cast<int>(centre.x) - 100;
-        const int y = 1920 - static_cast<int>(centre.y) - 100;
-        EXPECT_GT(ChangedShare(shown, without, x, y, 200, 200), 0.1f) << "no hammer drawn in its place";
+        EXPECT_GT(ChangedShare(shown, without, Around(*hammer, 200, 200)), 0.1) << "no hammer drawn in its place";
     }
 }
 
 TEST_F(Layering, TheAscensionTurnsTheScreenWhiteAtItsTurn) {
-    ASSERT_TRUE(video);
+    ASSERT_TRUE(pictures.ok());
     SaveManager::data.weaponFragment = 640;
     host.Step(2);
-    const float before = Brightness(Draw(), 0, 0, 540, 960);
+    const float before = Brightness(Draw(), {0, 0, kWidth, kHeight});
     host.Press("Canvas/TabBar/AscensionTabButton");
     host.StepSeconds(0.5);
     host.Press("Canvas/UnderTabs/AscensionTab/Panel/AscensionTabGroup/AscensionView/AscensionButton");
@@ -182,7 +147,7 @@ TEST_F(Layering, TheAscensionTurnsTheScreenWhiteAtItsTurn) {
         ++frames;
     }
     ASSERT_LT(frames, 300) << "the cover never turned opaque";
-    const float white = Brightness(Draw(), 0, 0, 540, 960);
+    const float white = Brightness(Draw(), {0, 0, kWidth, kHeight});
     EXPECT_GT(white, 0.97f);
     EXPECT_GT(white, before + 0.3f);
 }

@@ -1,6 +1,7 @@
 // What the generated content must be like to do its job in the game: every weapon its own
 // and grander as the level rises, hammers heavier by tier, costumes that look different,
-// heart halves that make a whole heart, blows that sound like blows, a seamless music loop.
+// heart halves that make a whole heart, blows that sound like blows, a seamless music loop,
+// an icon for every item of the ascension shop in the colour its name says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +11,12 @@
 #include <numeric>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "asset_catalog.h"
 #include "asset_root.h"
+#include "catalog.h"
 
 namespace {
 
@@ -487,6 +490,212 @@ TEST(Music, LoopsWithoutASeam) {
     float overall = AssetRoot::Rms(*s, 0.0f, length);
     EXPECT_GT(AssetRoot::Rms(*s, 0.0f, 0.3f), 0.3f * overall);
     EXPECT_GT(AssetRoot::Rms(*s, length - 0.3f, length), 0.3f * overall);
+}
+
+// ---- The ascension shop's pictures
+
+// Ids and icon paths of the item table the game reads.
+std::vector<std::pair<std::string, std::string>> ShopTableIcons() {
+    std::ifstream in(std::string(FERROWIN_SOURCE_ASSETS) + "/data/ascension_items.csv");
+    EXPECT_TRUE(in) << "no item table";
+    std::vector<std::pair<std::string, std::string>> rows;
+    bool header = true;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        std::vector<std::string> fields(1);
+        for (char ch : line) {
+            if (ch == ',') {
+                fields.emplace_back();
+            } else if (ch != '\r') {
+                fields.back() += ch;
+            }
+        }
+        if (fields.size() >= 6) rows.emplace_back(fields[0], fields[5]);
+    }
+    return rows;
+}
+
+TEST(ItemIcons, OneForEveryItemOfTheShopTableAndNoOther) {
+    std::vector<std::pair<std::string, std::string>> table = ShopTableIcons();
+    ASSERT_EQ(table.size(), 45u);
+    std::set<std::string> tableIds, drawn;
+    for (const auto& [id, icon] : table) tableIds.insert(id);
+    for (const std::string& id : Assetgen::ItemIconIds()) EXPECT_TRUE(drawn.insert(id).second) << id << " twice";
+    EXPECT_EQ(drawn, tableIds);
+    std::set<std::vector<uint8_t>> seen;
+    for (const auto& [id, icon] : table) {
+        EXPECT_EQ(icon, AssetCatalog::kItemIconPrefix + id);
+        Assetgen::Image img = MustLoad(icon);
+        ASSERT_EQ(img.width, AssetCatalog::kItemIconSide) << id;
+        ASSERT_EQ(img.height, AssetCatalog::kItemIconSide) << id;
+        EXPECT_TRUE(seen.insert(img.rgba).second) << id << " looks like another item";
+        // One bold object on a clear ground: it spans most of the picture one way and half
+        // of it the other, and leaves the corners for the panel to show through.
+        std::array<int, 4> box = OpaqueBox(img);
+        const int wide = std::max(box[2] - box[0], box[3] - box[1]),
+                  narrow = std::min(box[2] - box[0], box[3] - box[1]);
+        EXPECT_GE(wide, img.width * 3 / 4) << id;
+        EXPECT_GE(narrow, img.width / 2) << id;
+        double share = static_cast<double>(AssetRoot::OpaquePixels(img)) / (img.width * img.height);
+        EXPECT_GE(share, 0.18) << id;  // the arrows, thin along the diagonal, cover the least
+        EXPECT_LE(share, 0.85) << id;
+        EXPECT_LT(PixelAt(img, 0, 0)[3], 64) << id;
+        EXPECT_LT(PixelAt(img, img.width - 1, img.height - 1)[3], 64) << id;
+    }
+}
+
+TEST(ItemIcons, EachMemberOfAFamilyShowsItsOwnColour) {
+    // The colour in a name is the colour the player sees: within its family, the red book is
+    // the reddest, the white one the lightest, and so on.
+    using Measure = double (*)(const std::array<double, 3>&);
+    const Measure red = [](const std::array<double, 3>& c) { return c[0] - std::max(c[1], c[2]); };
+    const Measure green = [](const std::array<double, 3>& c) { return c[1] - std::max(c[0], c[2]); };
+    const Measure blue = [](const std::array<double, 3>& c) { return c[2] - std::max(c[0], c[1]); };
+    const Measure yellow = [](const std::array<double, 3>& c) { return std::min(c[0], c[1]) - c[2]; };
+    const Measure violet = [](const std::array<double, 3>& c) { return std::min(c[0], c[2]) - c[1]; };
+    const Measure light = [](const std::array<double, 3>& c) { return c[0] * 0.3 + c[1] * 0.59 + c[2] * 0.11; };
+    const Measure dark = [](const std::array<double, 3>& c) { return -(c[0] * 0.3 + c[1] * 0.59 + c[2] * 0.11); };
+    const Measure grey = [](const std::array<double, 3>& c) {
+        return -(std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]}));
+    };
+    struct Case {
+        std::vector<std::string> family;
+        std::string winner;
+        Measure measure;
+        const char* what;
+    };
+    const std::vector<std::string> books = {"BrownSpellBook", "GreenSpellBook", "RedSpellBook",    "BlueSpellBook",
+                                            "WhiteSpellBook", "BlackSpellBook", "AbilitySpellBook"};
+    const std::vector<std::string> shoes = {"BrownShoe", "WhiteShoe", "BlueShoe", "YellowShoe"};
+    const std::vector<std::string> gloves = {"BrownGlove", "YellowGlove", "BlueGlove", "RedGlove"};
+    const std::vector<std::string> candies = {"RedCandy", "BlueCandy", "OrangeCandy"};
+    const std::vector<std::string> leathers = {"RedLeather", "BlackLeather", "GrayLeather", "BrownLeather",
+                                               "GoldLeather"};
+    const std::vector<std::string> kites = {"WhiteKiteShield", "BlueKiteShield", "RedKiteShield"};
+    const std::vector<std::string> ingots = {"CopperIngot", "IronIngot", "SilverIngot"};
+    const std::vector<std::string> rings = {"WoodenRing", "SilverRing", "DevilRing", "KingRing"};
+    const std::vector<std::string> arrows = {"PoisonArrow", "FrozenArrow", "GoldArrow"};
+    const std::vector<std::string> skulls = {"WhiteSkull", "RedSkull"};
+    const std::vector<std::string> shields = {"WoodenShield", "WhiteShield", "RedShield"};
+    const Case cases[] = {
+        {books, "GreenSpellBook", green, "green"},   {books, "RedSpellBook", red, "red"},
+        {books, "BlueSpellBook", blue, "blue"},      {books, "WhiteSpellBook", light, "light"},
+        {books, "BlackSpellBook", dark, "dark"},     {books, "AbilitySpellBook", violet, "violet"},
+        {shoes, "WhiteShoe", light, "light"},        {shoes, "BlueShoe", blue, "blue"},
+        {shoes, "YellowShoe", yellow, "yellow"},     {gloves, "YellowGlove", yellow, "yellow"},
+        {gloves, "BlueGlove", blue, "blue"},         {gloves, "RedGlove", red, "red"},
+        {candies, "RedCandy", red, "red"},           {candies, "BlueCandy", blue, "blue"},
+        {candies, "OrangeCandy", yellow, "yellow"},  {leathers, "RedLeather", red, "red"},
+        {leathers, "BlackLeather", dark, "dark"},    {leathers, "GrayLeather", grey, "grey"},
+        {leathers, "GoldLeather", yellow, "yellow"}, {kites, "WhiteKiteShield", light, "light"},
+        {kites, "BlueKiteShield", blue, "blue"},     {kites, "RedKiteShield", red, "red"},
+        {ingots, "CopperIngot", red, "red"},         {ingots, "SilverIngot", light, "light"},
+        {rings, "KingRing", yellow, "yellow"},       {rings, "DevilRing", red, "red"},
+        {rings, "SilverRing", grey, "grey"},         {arrows, "PoisonArrow", green, "green"},
+        {arrows, "FrozenArrow", blue, "blue"},       {arrows, "GoldArrow", yellow, "yellow"},
+        {skulls, "WhiteSkull", light, "light"},      {skulls, "RedSkull", red, "red"},
+        {shields, "WhiteShield", light, "light"},    {shields, "RedShield", red, "red"},
+    };
+    for (const Case& c : cases) {
+        std::string best;
+        double bestScore = -1e9;
+        for (const std::string& id : c.family) {
+            double score = c.measure(MeanColour(MustLoad(AssetCatalog::kItemIconPrefix + id)));
+            if (score > bestScore) bestScore = score, best = id;
+        }
+        EXPECT_EQ(best, c.winner) << "the most " << c.what << " of its family";
+    }
+}
+
+TEST(ItemPanels, ShowTheNodeStateOnTheirEdgeAndStretchWithoutSmearing) {
+    struct Case {
+        const char* path;
+        int minRed, maxRed, minGreen, maxGreen;  // of the state line, at the top middle
+    };
+    // The line inside the frame, 7.5 px in from the picture's edge plus the 4 px margin.
+    const Case cases[] = {{AssetCatalog::kItemPanelUnactivated, 0, 140, 0, 140},
+                          {AssetCatalog::kItemPanelActivated, 200, 255, 180, 255},
+                          {AssetCatalog::kItemPanelHalfActivated, 0, 170, 200, 255},
+                          {AssetCatalog::kItemPanelHalfActivatedRed, 200, 255, 0, 130}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Border(c.path), (std::array<int, 4>{40, 40, 40, 40})) << c.path;
+        Assetgen::Image img = MustLoad(c.path);
+        ASSERT_EQ(img.width, 160) << c.path;
+        ASSERT_EQ(img.height, 160) << c.path;
+        EXPECT_LE(StretchDifference(img, {40, 40, 40, 40}, true), 2) << c.path;
+        EXPECT_LE(StretchDifference(img, {40, 40, 40, 40}, false), 2) << c.path;
+        std::array<int, 4> edge = PixelAt(img, 80, 12);
+        EXPECT_GE(edge[0], c.minRed) << c.path;
+        EXPECT_LE(edge[0], c.maxRed) << c.path;
+        EXPECT_GE(edge[1], c.minGreen) << c.path;
+        EXPECT_LE(edge[1], c.maxGreen) << c.path;
+        EXPECT_EQ(PixelAt(img, 80, 80)[3], 255) << c.path;
+    }
+    // Locked is the dark one: its field is darker than any other's.
+    const int locked = Luminance(PixelAt(MustLoad(AssetCatalog::kItemPanelUnactivated), 80, 80));
+    for (const char* path : {AssetCatalog::kItemPanelActivated, AssetCatalog::kItemPanelHalfActivated,
+                             AssetCatalog::kItemPanelHalfActivatedRed}) {
+        EXPECT_LT(locked + 30, Luminance(PixelAt(MustLoad(path), 80, 80))) << path;
+    }
+}
+
+TEST(ItemPanels, TheLineIsAWhiteBarSoftAlongItsSidesSlicedAtItsEnds) {
+    EXPECT_EQ(Border(AssetCatalog::kItemPanelLine), (std::array<int, 4>{8, 0, 8, 0}));
+    Assetgen::Image img = MustLoad(AssetCatalog::kItemPanelLine);
+    ASSERT_EQ(img.width, 64);
+    ASSERT_EQ(img.height, 24);
+    // Tinted by the game: white wherever it shows.
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            std::array<int, 4> p = PixelAt(img, x, y);
+            if (p[3] > 0) {
+                EXPECT_GE(std::min({p[0], p[1], p[2]}), 250) << x << ", " << y;
+            }
+        }
+    }
+    EXPECT_LE(StretchDifference(img, {8, 0, 8, 0}, true), 2);
+    // Solid in the middle, fading to nothing at the long edges, never rising on the way out.
+    EXPECT_EQ(PixelAt(img, 32, 12)[3], 255);
+    EXPECT_LE(PixelAt(img, 32, 0)[3], 16);
+    EXPECT_LE(PixelAt(img, 32, 23)[3], 16);
+    EXPECT_GT(PixelAt(img, 32, 4)[3], 16);
+    EXPECT_LT(PixelAt(img, 32, 4)[3], 250);
+    for (int y = 12; y + 1 < img.height; ++y) EXPECT_GE(PixelAt(img, 32, y)[3], PixelAt(img, 32, y + 1)[3]) << y;
+    for (int y = 12; y > 0; --y) EXPECT_GE(PixelAt(img, 32, y)[3], PixelAt(img, 32, y - 1)[3]) << y;
+}
+
+TEST(Icons, MarksOfTheShopSayWhatTheyMean) {
+    for (const char* path : {AssetCatalog::kIconOwned, AssetCatalog::kIconNotYet, AssetCatalog::kIconUnlock,
+                             AssetCatalog::kIconInfo, AssetCatalog::kIconItems, AssetCatalog::kIconAbilities}) {
+        Assetgen::Image img = MustLoad(path);
+        ASSERT_EQ(img.width, 96) << path;
+        ASSERT_EQ(img.height, 96) << path;
+        double share = static_cast<double>(AssetRoot::OpaquePixels(img)) / (96 * 96);
+        EXPECT_GE(share, 0.2) << path;
+        EXPECT_LE(share, 0.8) << path;
+    }
+    // Owned is gold, not yet is grey.
+    std::array<double, 3> owned = MeanColour(MustLoad(AssetCatalog::kIconOwned));
+    EXPECT_GT(owned[0], owned[2] + 60);
+    EXPECT_GT(owned[1], owned[2] + 20);
+    std::array<double, 3> notYet = MeanColour(MustLoad(AssetCatalog::kIconNotYet));
+    EXPECT_LT(std::max({notYet[0], notYet[1], notYet[2]}) - std::min({notYet[0], notYet[1], notYet[2]}), 25);
+    // The open padlock is the closed one with its shackle raised: its right leg stands free
+    // above the body, where the closed one's enters it, and the arc rises higher.
+    Assetgen::Image lock = MustLoad(AssetCatalog::kIconLock), open = MustLoad(AssetCatalog::kIconUnlock);
+    EXPECT_GE(PixelAt(lock, 68, 36)[3], 200);
+    EXPECT_EQ(PixelAt(open, 68, 36)[3], 0);
+    EXPECT_EQ(PixelAt(lock, 48, 6)[3], 0);
+    EXPECT_GE(PixelAt(open, 48, 6)[3], 200);
+    // The "i" is white on a blue badge.
+    Assetgen::Image info = MustLoad(AssetCatalog::kIconInfo);
+    std::array<int, 4> badge = PixelAt(info, 24, 60), letter = PixelAt(info, 48, 58);
+    EXPECT_GT(badge[2], badge[0] + 80);
+    EXPECT_GT(std::min({letter[0], letter[1], letter[2]}), 200);
 }
 
 }  // namespace

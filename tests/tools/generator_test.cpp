@@ -15,13 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A spread of the families, including a sliced picture and the music loop, whose render
+// A spread of the families, including sliced pictures and the music loop, whose render
 // paths are the most involved.
 bool InSample(std::string_view path) {
     static const std::vector<std::string> sample = {
         "Sprites/Swords/0",          "Sprites/Swords/77",           "Sprites/Swords/153",       "Sprites/Hammer/13",
         "Sprites/Characters/6/head", "Sprites/UI/Dialog",           "Sprites/UI/HeartHalfLeft", "Sprites/Effects/Smoke",
-        "Sprites/Background/Anvil",  "Sounds/SFX/PerfectHammering", "Sounds/SFX/Upgrade3",      "Sounds/BGM/Main"};
+        "Sprites/Background/Anvil",  "Sounds/SFX/PerfectHammering", "Sounds/SFX/Upgrade3",      "Sounds/BGM/Main",
+        "Sprites/Items/DevilRing",   "Sprites/ItemPanels/Activated"};
     for (const std::string& s : sample) {
         if (path == s) return true;
     }
@@ -58,10 +59,10 @@ TEST_F(GeneratorTest, SameBytesOnEveryRunWhateverTheThreadCount) {
     Assetgen::GenerateReport b = Assetgen::Generate(catalog_, base_ / "b", many);
     EXPECT_TRUE(a.errors.empty());
     EXPECT_TRUE(b.errors.empty());
-    EXPECT_EQ(a.assets, 12);
+    EXPECT_EQ(a.assets, 14);
     auto filesA = Files(base_ / "a"), filesB = Files(base_ / "b");
-    // Twelve assets, one of them sliced and so with a border file beside it.
-    EXPECT_EQ(filesA.size(), 13u);
+    // Fourteen assets, two of them sliced and so with a border file beside each.
+    EXPECT_EQ(filesA.size(), 16u);
     ASSERT_EQ(filesA.size(), filesB.size());
     for (const auto& [name, bytes] : filesA) {
         ASSERT_TRUE(filesB.count(name)) << name;
@@ -81,7 +82,7 @@ TEST_F(GeneratorTest, GeneratedFilesMatchTheBuiltAssetRoot) {
 TEST_F(GeneratorTest, RewritesOnlyFilesWhoseBytesChanged) {
     Assetgen::GenerateOptions options{2, InSample};
     Assetgen::GenerateReport first = Assetgen::Generate(catalog_, base_, options);
-    EXPECT_EQ(first.filesWritten, 13);
+    EXPECT_EQ(first.filesWritten, 16);
     fs::path touched = base_ / "Sprites/Hammer/13.png";
     std::ofstream(touched, std::ios::binary | std::ios::trunc) << "stale";
     Assetgen::GenerateReport second = Assetgen::Generate(catalog_, base_, options);

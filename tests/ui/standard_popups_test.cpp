@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "assist/sound_manager.h"
 #include "base/log.h"
@@ -83,15 +84,15 @@ TEST_F(GameScenePopupsTest, DialogsWaitHiddenInTheirSlotsWithTextsAndButtons) {
 TEST_F(GameScenePopupsTest, TermListSetsTheTextsAndTheSizeOnlyWithFourEntries) {
     struct Case {
         PopupTermList terms;
-        const char* title;  // English text shown
-        const char* content;
+        const char* title;    // English text shown
+        const char* content;  // the whole text, or its opening when it ends with a line break
         Vector2 size;
     };
     const Case cases[] = {
         {{"AbilityInfoTitle", "AbilityInfoContext", "900", "1200"},
          "Abilities",
-         "Each slot rolls an ability of a random rank. Rerolling draws all unlocked slots again, and the effects of "
-         "every slot add up.",
+         // Several lines of odds and prices: the opening of the table's text is enough here.
+         "Six slots, each with a rank and an effect. A reroll draws every unlocked slot again.\n",
          {900, 1200}},
         // The next opening with two entries returns to the default size.
         {{"NotEnoughGemTitle", "NotEnoughGemContent"}, "Not Enough Gems", "You do not have enough gems.", {850, 600}},
@@ -125,7 +126,12 @@ TEST_F(GameScenePopupsTest, TermListSetsTheTextsAndTheSizeOnlyWithFourEntries) {
             EXPECT_EQ(title->term(), c.terms[0]);
             EXPECT_EQ(content->term(), c.terms[1]);
             EXPECT_EQ(Shown(title), c.title);
-            EXPECT_EQ(Shown(content), c.content);
+            const std::string_view expected = c.content;
+            if (expected.ends_with('\n')) {
+                EXPECT_TRUE(Shown(content).starts_with(expected)) << Shown(content);
+            } else {
+                EXPECT_EQ(Shown(content), expected);
+            }
             EXPECT_FLOAT_EQ(Size(object).x, c.size.x);
             EXPECT_FLOAT_EQ(Size(object).y, c.size.y);
         }

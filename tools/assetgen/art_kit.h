@@ -52,6 +52,31 @@ void DrawMetalPolygon(Canvas& canvas, const std::vector<Vec2>& pts, const Palett
 void DrawMetalCircle(Canvas& canvas, Vec2 c, float r, const Palette::Metal& m, float outline);
 void DrawMetalCapsule(Canvas& canvas, Vec2 a, Vec2 b, float r, const Palette::Metal& m, float outline);
 
+// A shape in a vertical gradient from top to bottom over its box, with a bevel lit from
+// the upper left and a dark outline: the look of every interface piece and item icon.
+template <class Shape>
+void Bevelled(Canvas& c, Box box, const Shape& shape, Color top, Color bottom, float outline, float bevel = 5.0f) {
+    Finish f{top,
+             bottom,
+             Shade(top, 0.35f),
+             Shade(bottom, -0.35f),
+             bevel,
+             static_cast<float>(box.y0),
+             static_cast<float>(box.y1)};
+    DrawFinished(c, box, shape, f, outline, Palette::kOutline);
+}
+
+// Soft white sheen over the upper part of a shape.
+template <class Shape>
+void Gloss(Canvas& c, Box box, const Shape& shape, float y0, float y1, float strength) {
+    FillShape(
+        c, box, [&](Vec2 q) { return shape(q) + 3.0f; },
+        [&](Vec2 q, float) {
+            float t = Clamp01((q.y - y0) / (y1 - y0));
+            return WithAlpha(Palette::kHotWhite, strength * (1.0f - t) * (1.0f - t));
+        });
+}
+
 // The last touch of every object sprite: dark outline all around, then an aura of the
 // given strength and colour behind it.
 Canvas Polish(const Canvas& body, float outline, Color glow, float glowAmount, float glowSigma);

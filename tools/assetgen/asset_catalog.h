@@ -4,7 +4,8 @@
 // facts the scene needs to put the pictures together. The numbered families are loaded
 // by computed paths: "Sprites/Swords/" + level (0 to 153), "Sprites/Hammer/" + tier
 // (0 to 26), "Sprites/Characters/" + costume + "/head" | "/body" | "/leftArm" (0 to 10),
-// "Sprites/RankPanels/" + rank (0 to 4), "Sounds/SFX/Upgrade" + band (0 to 4).
+// "Sprites/RankPanels/" + rank (0 to 4), "Sounds/SFX/Upgrade" + band (0 to 4),
+// "Sprites/Items/" + ascension item id (the ids of assets/data/ascension_items.csv).
 // The game copies what it uses from here; nothing in src/ includes this file.
 namespace AssetCatalog {
 
@@ -118,6 +119,27 @@ inline constexpr const char* kTutorialCursor = "Sprites/UI/TutorialCursor";
 inline constexpr Point kTutorialCursorSize = {160, 160};
 inline constexpr Point kTutorialCursorTip = {20, 20};
 inline constexpr const char* kTutorialWave = "Sprites/UI/TutorialWave";
+
+// The ascension shop: item icons (128 x 128, kItemIconPrefix + item id), the node panels
+// (160 x 160, sliced 40: locked and dark, owned and gold, buyable light wood with a green
+// edge, buyable but too dear with a red edge) and the line between two nodes (64 x 24,
+// white, sliced 8 0 8 0: stretched along x and tinted).
+inline constexpr const char* kItemIconPrefix = "Sprites/Items/";
+inline constexpr int kItemIconSide = 128;
+inline constexpr const char* kItemPanelUnactivated = "Sprites/ItemPanels/Unactivated";
+inline constexpr const char* kItemPanelActivated = "Sprites/ItemPanels/Activated";
+inline constexpr const char* kItemPanelHalfActivated = "Sprites/ItemPanels/HalfActivated";
+inline constexpr const char* kItemPanelHalfActivatedRed = "Sprites/ItemPanels/HalfActivatedRed";
+inline constexpr const char* kItemPanelLine = "Sprites/ItemPanels/Line";
+// Marks of the item dialog and the ascension categories, 96 x 96: a gold tick (owned), a grey
+// padlock on a chain (not yet buyable), an open padlock, a round "i", a leather satchel (the
+// items) and an open spell book (the abilities).
+inline constexpr const char* kIconOwned = "Sprites/UI/IconOwned";
+inline constexpr const char* kIconNotYet = "Sprites/UI/IconNotYet";
+inline constexpr const char* kIconUnlock = "Sprites/UI/IconUnlock";
+inline constexpr const char* kIconInfo = "Sprites/UI/IconInfo";
+inline constexpr const char* kIconItems = "Sprites/UI/IconItems";
+inline constexpr const char* kIconAbilities = "Sprites/UI/IconAbilities";
 
 // Particles and effect pictures (white or light, to be tinted by the effect).
 inline constexpr const char* kSpark = "Sprites/Effects/Spark";

@@ -12,6 +12,7 @@ std::vector<AssetJob> BuildCatalog() {
     AddCharacters(jobs);
     AddUi(jobs);
     AddEffects(jobs);
+    AddItems(jobs);
     return jobs;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,5 +22,9 @@ void AddHammers(std::vector<AssetJob>& jobs);
 void AddCharacters(std::vector<AssetJob>& jobs);
 void AddUi(std::vector<AssetJob>& jobs);
 void AddEffects(std::vector<AssetJob>& jobs);
+void AddItems(std::vector<AssetJob>& jobs);
+
+// The item ids that have an icon ("Sprites/Items/" + id), in the shop's order.
+std::vector<std::string> ItemIconIds();
 
 }  // namespace Assetgen

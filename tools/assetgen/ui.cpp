@@ -15,29 +15,6 @@ namespace {
 
 using namespace Palette;
 
-template <class Shape>
-void Bevelled(Canvas& c, Box box, const Shape& shape, Color top, Color bottom, float outline, float bevel = 5.0f) {
-    Finish f{top,
-             bottom,
-             Shade(top, 0.35f),
-             Shade(bottom, -0.35f),
-             bevel,
-             static_cast<float>(box.y0),
-             static_cast<float>(box.y1)};
-    DrawFinished(c, box, shape, f, outline, kOutline);
-}
-
-// Soft white sheen over the upper part of a shape.
-template <class Shape>
-void Gloss(Canvas& c, Box box, const Shape& shape, float y0, float y1, float strength) {
-    FillShape(
-        c, box, [&](Vec2 q) { return shape(q) + 3.0f; },
-        [&](Vec2 q, float) {
-            float t = Clamp01((q.y - y0) / (y1 - y0));
-            return WithAlpha(kHotWhite, strength * (1.0f - t) * (1.0f - t));
-        });
-}
-
 // ---- Hearts
 
 // The heart fills its square edge to edge: the game shows it small, so everything about it is
@@ -521,18 +498,143 @@ Image TabButton(bool selected) {
 
 // ---- Icons (96 x 96)
 
-Image IconLock() {
-    Canvas c(96, 96);
-    auto shackle = [&](Vec2 q) { return Sdf::Intersect(Sdf::Ring(q, {48, 40}, 20.0f, 6.0f), q.y - 44.0f); };
-    Bevelled(c, c.bounds(), shackle, kSilver.light, kSilver.dark, 2.5f, 3.0f);
+// A padlock: its shackle closed into the body, or raised with one leg free.
+void Padlock(Canvas& c, Color bodyTop, Color bodyBottom, Color shackleTop, Color shackleBottom, bool open) {
+    auto closed = [&](Vec2 q) { return Sdf::Intersect(Sdf::Ring(q, {48, 40}, 20.0f, 6.0f), q.y - 44.0f); };
+    auto raised = [&](Vec2 q) {
+        float arc = Sdf::Intersect(Sdf::Ring(q, {48, 24}, 20.0f, 6.0f), q.y - 24.0f);
+        float inLeg = Sdf::RoundBox(q, {28, 34}, {6, 10}, 0.5f), freeLeg = Sdf::RoundBox(q, {68, 27}, {6, 3}, 0.5f);
+        return Sdf::Union(arc, Sdf::Union(inLeg, freeLeg));
+    };
+    if (open) {
+        Bevelled(c, c.bounds(), raised, shackleTop, shackleBottom, 2.5f, 3.0f);
+    } else {
+        Bevelled(c, c.bounds(), closed, shackleTop, shackleBottom, 2.5f, 3.0f);
+    }
     auto body = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 62}, {28, 22}, 7.0f); };
-    Bevelled(c, c.bounds(), body, kGoldLight, kGoldDark, 2.5f, 5.0f);
+    Bevelled(c, c.bounds(), body, bodyTop, bodyBottom, 2.5f, 5.0f);
     FillSolid(
         c, c.bounds(),
         [&](Vec2 q) {
             return Sdf::Union(Sdf::Circle(q, {48, 58}, 6.0f), Sdf::RoundBox(q, {48, 68}, {2.5f, 8}, 1.0f));
         },
         kOutline);
+}
+
+Image IconLock() {
+    Canvas c(96, 96);
+    Padlock(c, kGoldLight, kGoldDark, kSilver.light, kSilver.dark, false);
+    return c.ToImage();
+}
+
+Image IconUnlock() {
+    Canvas c(96, 96);
+    Padlock(c, kGoldLight, kGoldDark, kSilver.light, kSilver.dark, true);
+    return c.ToImage();
+}
+
+// Not buyable yet: a grey padlock on two chains crossed behind it.
+void Chain(Canvas& c, Vec2 from, Vec2 to) {
+    const Vec2 along = Normalized(to - from);
+    constexpr int kLinks = 7;
+    for (int i = 0; i < kLinks; ++i) {
+        Vec2 at = Lerp(from, to, (static_cast<float>(i) + 0.5f) / static_cast<float>(kLinks));
+        if (i % 2 == 0) {
+            // A link seen flat: an oval ring.
+            auto link = [&](Vec2 q) {
+                Vec2 r{Dot(q - at, along), Cross(along, q - at)};
+                return Sdf::Subtract(Sdf::Ellipse(r, {0, 0}, {10, 7.0f}), Sdf::Ellipse(r, {0, 0}, {5.5f, 2.6f}));
+            };
+            Bevelled(c, BoxAround(at, 14, 14), link, kIronMetal.light, kIronMetal.dark, 2.2f, 2.0f);
+        } else {
+            // A link seen edge on: a bar.
+            auto link = [&](Vec2 q) { return Sdf::Capsule(q, at - along * 9.0f, at + along * 9.0f, 3.0f); };
+            Bevelled(c, BoxAround(at, 14, 14), link, kIronMetal.light, kIronMetal.dark, 2.2f, 1.5f);
+        }
+    }
+}
+
+Image IconNotYet() {
+    Canvas c(96, 96);
+    Chain(c, {2, 8}, {94, 88});
+    Chain(c, {94, 8}, {2, 88});
+    Padlock(c, kIronMetal.light, kIronMetal.dark, kIronMetal.edge, kIronMetal.mid, false);
+    return c.ToImage();
+}
+
+Image IconOwned() {
+    // A gold tick.
+    Canvas c(96, 96);
+    std::vector<Vec2> tick = {{10, 50}, {24, 36}, {38, 50}, {74, 12}, {88, 26}, {38, 80}};
+    auto shape = [&](Vec2 q) { return Sdf::Polygon(q, tick) - 2.0f; };
+    Bevelled(c, BoxOf(tick, 6.0f), shape, kGoldLight, kGoldDark, 3.0f, 5.0f);
+    Gloss(c, c.bounds(), shape, 10, 60, 0.3f);
+    Twinkle(c, {74, 16}, 12.0f, WithAlpha(kHotWhite, 0.9f));
+    return c.ToImage();
+}
+
+Image IconInfo() {
+    // A round blue badge with a white "i".
+    Canvas c(96, 96);
+    auto badge = [&](Vec2 q) { return Sdf::Circle(q, {48, 48}, 40.0f); };
+    Bevelled(c, c.bounds(), badge, kBlueButton.top, kBlueButton.bottom, 3.0f, 5.0f);
+    auto letter = [&](Vec2 q) {
+        float dot = Sdf::Circle(q, {48, 26}, 7.0f);
+        float stem = Sdf::RoundBox(q, {48, 57}, {6.5f, 17}, 2.0f);
+        float foot = Sdf::RoundBox(q, {48, 72}, {12, 3.5f}, 1.5f), cap = Sdf::RoundBox(q, {44, 42}, {10.5f, 3}, 1.5f);
+        return Sdf::Union(Sdf::Union(dot, stem), Sdf::Union(foot, cap));
+    };
+    Bevelled(c, c.bounds(), letter, Hex(0xFFFFFF), Hex(0xD8E4F4), 2.0f, 2.0f);
+    Gloss(c, c.bounds(), badge, 8, 48, 0.25f);
+    return c.ToImage();
+}
+
+Image IconItems() {
+    // A leather satchel with a flap, a gold buckle and a handle.
+    Canvas c(96, 96);
+    auto handle = [&](Vec2 q) { return Sdf::Intersect(Sdf::Ring(q, {48, 34}, 20.0f, 4.5f), q.y - 36.0f); };
+    Bevelled(c, c.bounds(), handle, kLeather, kLeatherDark, 2.5f, 2.0f);
+    auto bag = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 62}, {38, 26}, 10.0f); };
+    Bevelled(c, c.bounds(), bag, Hex(0xB8804A), Hex(0x7A4424), 2.5f, 5.0f);
+    auto flap = [&](Vec2 q) {
+        return Sdf::Union(Sdf::RoundBox(q, {48, 44}, {38, 9}, 8.0f), Sdf::RoundBox(q, {48, 54}, {13, 14}, 6.0f));
+    };
+    Bevelled(c, c.bounds(), flap, Hex(0x9A6438), Hex(0x5E3A1E), 2.5f, 3.0f);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return flap(q) + 4.0f; }, 1.2f, WithAlpha(kParchment, 0.6f));
+    auto buckle = [&](Vec2 q) { return std::fabs(Sdf::RoundBox(q, {48, 64}, {8, 6}, 2.0f)) - 2.2f; };
+    Bevelled(c, c.bounds(), buckle, kGoldLight, kGoldDark, 1.5f, 1.5f);
+    return c.ToImage();
+}
+
+Image IconAbilities() {
+    // An open spell book with a star rising from its pages.
+    Canvas c(96, 96);
+    const Color violet = Hex(0x9B59E8);
+    RadialGlow(c, {48, 28}, 30.0f, WithAlpha(Hex(0xB067FF), 0.55f), 1.6f, BlendMode::Over);
+    std::vector<Vec2> cover = {{4, 46}, {48, 56}, {92, 46}, {92, 84}, {48, 92}, {4, 84}};
+    Bevelled(
+        c, BoxOf(cover, 3.0f), [&](Vec2 q) { return Sdf::Polygon(q, cover); }, violet, Hex(0x4E1E9A), 2.5f, 3.0f);
+    for (float side : {-1.0f, 1.0f}) {
+        std::vector<Vec2> page = {{48, 50}};
+        AppendQuadratic(page, {48, 50}, {48 + side * 22, 34}, {48 + side * 42, 42}, 8);
+        page.push_back({48 + side * 42, 78});
+        AppendQuadratic(page, {48 + side * 42, 78}, {48 + side * 22, 72}, {48, 86}, 8);
+        auto shape = [&](Vec2 q) { return Sdf::Polygon(q, page); };
+        Bevelled(c, BoxOf(page, 3.0f), shape, kParchment, kParchmentDark, 2.2f, 2.5f);
+        for (int i = 0; i < 3; ++i) {
+            float y = 52.0f + 8.0f * static_cast<float>(i);
+            Vec2 a{48 + side * 10, y + 2}, b{48 + side * 34, y - 2};
+            FillSolid(
+                c, Union(BoxAround(a, 3, 3), BoxAround(b, 3, 3)), [&](Vec2 q) { return Sdf::Capsule(q, a, b, 1.2f); },
+                WithAlpha(Hex(0x7A5A3A), 0.8f));
+        }
+    }
+    std::vector<Vec2> star = Sdf::StarPoints({48, 24}, 5, 15.0f, 6.5f);
+    Bevelled(
+        c, BoxOf(star, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, star); }, kHotWhite, kGold, 2.0f, 2.5f);
+    Twinkle(c, {26, 18}, 9.0f, WithAlpha(kHotWhite, 0.9f));
+    Twinkle(c, {72, 30}, 7.0f, WithAlpha(kHotWhite, 0.85f));
     return c.ToImage();
 }
 
@@ -1085,6 +1187,12 @@ void AddUi(std::vector<AssetJob>& jobs) {
     Add(jobs, P::kIconShop, [] { return IconShop(); });
     Add(jobs, P::kIconSettings, [] { return IconSettings(); });
     Add(jobs, P::kIconEventShop, [] { return IconEventShop(); });
+    Add(jobs, P::kIconOwned, [] { return IconOwned(); });
+    Add(jobs, P::kIconNotYet, [] { return IconNotYet(); });
+    Add(jobs, P::kIconUnlock, [] { return IconUnlock(); });
+    Add(jobs, P::kIconInfo, [] { return IconInfo(); });
+    Add(jobs, P::kIconItems, [] { return IconItems(); });
+    Add(jobs, P::kIconAbilities, [] { return IconAbilities(); });
 
     Add(
         jobs, P::kUnderTabPanel, [] { return UnderTabPanel(); }, SliceBorder{72, 72, 72, 72});

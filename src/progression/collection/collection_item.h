@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "base/object.h"
 #include "ui/list/list_item_parent_script.h"
 
@@ -10,6 +13,7 @@ class LocalizedText;
 }  // namespace Engine
 
 // One entry of a collection list: a picture and a name, dark until the run reaches it.
+// A touch on an entry the run has reached opens its detail dialog.
 class CollectionItem : public ListItemParentScript {
 public:
     static constexpr const char* kLockedNameTerm = "HammerNameLocked";
@@ -21,4 +25,7 @@ public:
 protected:
     // The entry's look: its picture, locked (black on grey) or not, and its name term.
     void Draw(const std::string& picture, bool unlocked, const std::string& nameTerm);
+    // Opens the detail dialog of this entry with the pop-in; collectionType is "sword" or
+    // "hammer".
+    void OpenDetail(const char* collectionType) const;
 };

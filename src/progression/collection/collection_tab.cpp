@@ -4,5 +4,5 @@
 
 void CollectionTab::ShowTab() {
     UnderTab::ShowTab();
-    Brannoc::Assist::SoundManager::PlaySFX("Sounds/SFX/MoneyTabOpen", true);
+    Brannoc::Assist::SoundManager::PlaySFX(kOpenSound, true);
 }

@@ -6,9 +6,9 @@
 void SwordTabView::OnEnable() {
     ListItemManagerScript* list = listItem.get();
     if (list == nullptr) return;
-    if (built_) {
+    if (list->isInit) {
         list->ReInit(EnvVar::swordCount);
     } else {
-        built_ = list->Init(EnvVar::swordCount);
+        list->Init(EnvVar::swordCount);
     }
 }

@@ -1,0 +1,3 @@
+#include "progression/items/altagra_shop_item_line.h"
+
+void AltagraShopItemLine::SetColor(bool isActivated) { SetActivated(isActivated); }
