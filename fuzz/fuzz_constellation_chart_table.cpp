@@ -2,7 +2,6 @@
 // charts or to errors, never a crash, a hang or a sanitizer report; errors come in line
 // order with one-line messages, and a table that reads is sound (unique ids of letters and
 // digits, one to the most stars each, every star on the canvas and on a line of its own).
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,26 +10,16 @@
 #include <string_view>
 
 #include "rules/constellation_chart_table.h"
+#include "table_text_checks.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using fuzz_tables::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const Rules::ConstellationChartTable table = Rules::ParseConstellationChartTable(text);
-    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const int lines = fuzz_tables::LineCount(text);
 
-    int previous = 1;
-    for (const Rules::ConstellationChartTableError& e : table.errors) {
-        Check(e.line >= previous && e.line <= lines);
-        previous = e.line;
-        Check(!e.message.empty() && e.message.find('\n') == std::string::npos);
-    }
+    fuzz_tables::CheckErrors(table.errors, lines);
     std::set<std::string_view> ids;
     std::set<int> starLines;
     for (const Rules::ConstellationChart& chart : table.charts) {

@@ -2,7 +2,6 @@
 // quests or to errors, never a crash, a hang or a sanitizer report; errors come in line
 // order with one-line messages, and every quest that reads is one the rules can judge
 // (a known kind, a target of its kind's form, a reward from 0).
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,19 +10,14 @@
 #include "core/player_data_class.h"
 #include "rules/ascension_item_table.h"
 #include "rules/quest_rules.h"
+#include "table_text_checks.h"
 
-namespace {
-
-void Check(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-}  // namespace
+using fuzz_tables::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Rules::QuestTable table = Rules::ParseQuestTable(text);
-    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const int lines = fuzz_tables::LineCount(text);
 
     const PlayerDataClass record;
     int previous = 0;
@@ -47,11 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t before = table.errors.size();
     Rules::CheckQuestItems(table, Rules::AscensionItemTable{});
     Check(table.errors.size() >= before);
-    previous = 1;
-    for (const Rules::QuestTableError& e : table.errors) {
-        Check(e.line >= previous && e.line <= lines);
-        previous = e.line;
-        Check(!e.message.empty() && e.message.find('\n') == std::string::npos);
-    }
+    fuzz_tables::CheckErrors(table.errors, lines);
     return 0;
 }

@@ -36,10 +36,12 @@
 #include "engine/time/clock.h"
 #include "engine/time/time.h"
 #include "platform/application.h"
+#include "platform/desktop_settings.h"
 #include "platform/file_io.h"
 #include "platform/folder_lock.h"
 #include "scene/demo_scene.h"
 #include "scene/game_scene.h"
+#include "services/settings/language_setter.h"
 
 using namespace Engine;
 
@@ -51,6 +53,7 @@ struct Options {
     std::string screenshot;
     std::string dataDir;
     std::string language;
+    std::string cloudDir;
     std::string windowed = "540x960";
     std::string assets;
     std::string seed = "0";
@@ -187,6 +190,9 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.add_option("--language", o.language, "Language by name (English, Korean); default: the system's")
         ->type_name("NAME");
+    app.add_option("--cloud-dir", o.cloudDir,
+                   "A sync service's folder for the cloud slot (kept in DIR/Ferrowin; remembered)")
+        ->type_name("DIR");
     app.add_option("--seed", o.seed, "Seed of the random draws (0: from the clock)")->type_name("N");
     app.add_option("--windowed", o.windowed, "Window size WIDTHxHEIGHT (headless: the image size)")->type_name("WxH");
     app.add_option("--assets", o.assets, "Asset folder (default: the build's generated assets)")->type_name("DIR");
@@ -210,11 +216,9 @@ int main(int argc, char** argv) {
         const char* flag;
         const char* takes;
         const std::string* value;
-    } texts[] = {{"--data-dir", "a folder", &o.dataDir},
-                 {"--assets", "a folder", &o.assets},
-                 {"--screenshot", "a file name", &o.screenshot},
-                 {"--language", "a language name", &o.language},
-                 {"--script", "a file name", &o.script}};
+    } texts[] = {{"--data-dir", "a folder", &o.dataDir},         {"--assets", "a folder", &o.assets},
+                 {"--screenshot", "a file name", &o.screenshot}, {"--language", "a language name", &o.language},
+                 {"--cloud-dir", "a folder", &o.cloudDir},       {"--script", "a file name", &o.script}};
     for (const auto& t : texts) {
         if (app.count(t.flag) > 0 && t.value->empty()) {
             std::fprintf(stderr, "ferrowin: %s takes %s (got an empty value)\n", t.flag, t.takes);
@@ -287,6 +291,28 @@ int main(int argc, char** argv) {
         if (const int swept = RemoveStaleTemporaries(folder.string()); swept > 0) {
             Log::Info("Removed {} unfinished save file(s) left by an earlier run", swept);
         }
+        // The cloud folder chosen here is remembered as if chosen in the settings dialog.
+        if (!o.cloudDir.empty()) {
+            const std::filesystem::path root = std::filesystem::weakly_canonical(o.cloudDir, ec);
+            if (ec || !std::filesystem::is_directory(root, ec)) {
+                std::fprintf(stderr, "ferrowin: --cloud-dir %s is not a folder\n", Quoted(o.cloudDir).c_str());
+                return 2;
+            }
+            const std::filesystem::path cloud = root / DesktopSettings::kCloudSubfolder;
+            if (const std::string problem = DesktopSettings::PrepareCloudFolder(cloud, folder); !problem.empty()) {
+                std::fprintf(stderr, "ferrowin: --cloud-dir %s cannot hold the cloud slot (%s)\n",
+                             Quoted(o.cloudDir).c_str(), problem.c_str());
+                return 2;
+            }
+            DesktopSettingsValues settings = DesktopSettings::Load(folder);
+            settings.cloudFolder = cloud;
+            if (!DesktopSettings::Store(folder, settings)) {
+                std::fprintf(stderr, "ferrowin: cannot remember the cloud folder in %s\n",
+                             (folder / DesktopSettings::kFileName).c_str());
+                return 1;
+            }
+            Log::Info("Cloud folder: {}", cloud.string());
+        }
     }
     Random::InitState(*seed != 0 ? static_cast<unsigned>(*seed) : static_cast<unsigned>(RealClock().Now() * 1e9));
 
@@ -321,6 +347,8 @@ int main(int argc, char** argv) {
             return 2;
         }
         Localization::SetLanguage(o.language);
+        // Over the choice remembered in the settings, for this run only.
+        LanguageSetter::commandLineLanguage = o.language;
     }
     timer.Mark("assets");
 

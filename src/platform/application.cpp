@@ -4,7 +4,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "base/log.h"
@@ -111,6 +113,12 @@ bool Application::OpenURL(std::string_view url) {
         Log::Warning("Could not start xdg-open for {}", url);
         return false;
     }
+    // Reaped where it cannot hold up a frame: the opener may wait on the browser it starts,
+    // and an unreaped child stays a zombie for the rest of the run.
+    std::thread([pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 

@@ -1,59 +1,25 @@
 #include "rules/ascension_item_table.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "rules/table_text.h"
 
 namespace Rules {
 
 namespace {
 
 constexpr std::string_view kHeader[] = {"id", "price", "prerequisites", "x", "y", "icon"};
-constexpr std::size_t kFieldCount = std::size(kHeader);
 // Far beyond any layout; keeps the geometry the scene derives from a position finite.
 constexpr float kMaxCoordinate = 100000.0f;
-constexpr std::size_t kMaxQuoted = 40;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// Text for a one-line message: in double quotes, control bytes escaped, long text cut.
-std::string Quoted(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xf];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > kMaxQuoted) out += "...";
-    out += '"';
-    return out;
-}
-
-bool IsIdChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
-
-bool IsValidId(std::string_view id) { return !id.empty() && std::all_of(id.begin(), id.end(), IsIdChar); }
 
 bool HasControlByte(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char ch) {
@@ -62,28 +28,14 @@ bool HasControlByte(std::string_view text) {
     });
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.push_back(Trim(line.substr(start)));
-            return fields;
-        }
-        fields.push_back(Trim(line.substr(start, comma - start)));
-        start = comma + 1;
-    }
-}
-
 // Ids separated by ';' or blanks.
 std::vector<std::string_view> SplitIds(std::string_view text) {
     std::vector<std::string_view> ids;
     std::size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ';' || IsBlank(text[i]))) ++i;
+        while (i < text.size() && (text[i] == ';' || IsTableBlank(text[i]))) ++i;
         const std::size_t start = i;
-        while (i < text.size() && text[i] != ';' && !IsBlank(text[i])) ++i;
+        while (i < text.size() && text[i] != ';' && !IsTableBlank(text[i])) ++i;
         if (i > start) ids.push_back(text.substr(start, i - start));
     }
     return ids;
@@ -92,27 +44,9 @@ std::vector<std::string_view> SplitIds(std::string_view text) {
 class Reader {
 public:
     AscensionItemTable Read(std::string_view text) {
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-        bool headerSeen = false;
-        int lineNumber = 0;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            std::string_view line = text.substr(start, end - start);
-            start = end + 1;
-            ++lineNumber;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            const std::string_view content = Trim(line);
-            if (content.empty() || content.front() == '#') continue;
-            if (!headerSeen) {
-                headerSeen = true;
-                ReadHeader(content, lineNumber);
-            } else {
-                ReadItem(content, lineNumber);
-            }
-        }
-        if (!headerSeen) Fail(lineNumber, "no header line: expected \"id,price,prerequisites,x,y,icon\"");
+        ReadTableText(
+            text, kHeader, [this](int line, std::string message) { Fail(line, std::move(message)); },
+            [this](const TableRow& row) { ReadItem(row.fields, row.line); });
         CheckPrerequisites();
         CheckCycles();
         std::stable_sort(
@@ -124,19 +58,7 @@ public:
 private:
     void Fail(int line, std::string message) { table_.errors.push_back({line, std::move(message)}); }
 
-    void ReadHeader(std::string_view line, int lineNumber) {
-        const std::vector<std::string_view> fields = SplitFields(line);
-        if (!std::equal(fields.begin(), fields.end(), std::begin(kHeader), std::end(kHeader))) {
-            Fail(lineNumber, "header must be \"id,price,prerequisites,x,y,icon\", not " + Quoted(line));
-        }
-    }
-
-    void ReadItem(std::string_view line, int lineNumber) {
-        const std::vector<std::string_view> fields = SplitFields(line);
-        if (fields.size() != kFieldCount) {
-            Fail(lineNumber, "expected 6 fields separated by commas, found " + std::to_string(fields.size()));
-            return;
-        }
+    void ReadItem(std::span<const std::string_view> fields, int lineNumber) {
         AscensionItemRow row;
         row.line = lineNumber;
         bool good = true;
@@ -145,19 +67,19 @@ private:
             good = false;
         };
 
-        if (!IsValidId(fields[0])) {
-            bad("id " + Quoted(fields[0]) + " must be letters, digits or '_'");
+        if (!IsTableId(fields[0])) {
+            bad("id " + QuoteTableText(fields[0]) + " must be letters, digits or '_'");
         } else {
             row.id = std::string(fields[0]);
         }
         ReadPrice(fields[1], row.price, bad);
         for (const std::string_view id : SplitIds(fields[2])) {
-            if (!IsValidId(id)) {
-                bad("prerequisite " + Quoted(id) + " must be letters, digits or '_'");
+            if (!IsTableId(id)) {
+                bad("prerequisite " + QuoteTableText(id) + " must be letters, digits or '_'");
             } else if (id == row.id) {
-                bad("item " + Quoted(id) + " lists itself as a prerequisite");
+                bad("item " + QuoteTableText(id) + " lists itself as a prerequisite");
             } else if (std::find(row.prerequisites.begin(), row.prerequisites.end(), id) != row.prerequisites.end()) {
-                bad("prerequisite " + Quoted(id) + " is listed twice");
+                bad("prerequisite " + QuoteTableText(id) + " is listed twice");
             } else {
                 row.prerequisites.emplace_back(id);
             }
@@ -167,13 +89,13 @@ private:
         if (fields[5].empty()) {
             bad("icon is empty");
         } else if (HasControlByte(fields[5])) {
-            bad("icon " + Quoted(fields[5]) + " holds a control byte");
+            bad("icon " + QuoteTableText(fields[5]) + " holds a control byte");
         } else {
             row.icon = std::string(fields[5]);
         }
         if (!row.id.empty()) {
             if (const auto it = lineOf_.find(row.id); it != lineOf_.end()) {
-                bad("item " + Quoted(row.id) + " already defined on line " + std::to_string(it->second));
+                bad("item " + QuoteTableText(row.id) + " already defined on line " + std::to_string(it->second));
                 return;
             }
             lineOf_.emplace(row.id, lineNumber);
@@ -183,26 +105,23 @@ private:
 
     template <typename Bad>
     static void ReadPrice(std::string_view field, std::int32_t& price, const Bad& bad) {
-        const char* first = field.data();
-        const char* last = first + field.size();
-        const auto [end, error] = std::from_chars(first, last, price);
-        if (field.empty() || error == std::errc::invalid_argument || end != last) {
-            bad("price " + Quoted(field) + " is not a whole number");
-        } else if (error == std::errc::result_out_of_range) {
-            bad("price " + Quoted(field) + " is out of range");
-        } else if (price < 0) {
-            bad("price " + Quoted(field) + " is negative");
+        const TableWholeNumber number = ReadTableWholeNumber(field);
+        if (!number.ok()) {
+            bad("price " + QuoteTableText(field) + " " + std::string(number.fault));
+        } else if (number.value < 0) {
+            bad("price " + QuoteTableText(field) + " is negative");
+        } else {
+            price = number.value;
         }
     }
 
     template <typename Bad>
     static void ReadCoordinate(std::string_view name, std::string_view field, float& value, const Bad& bad) {
-        const char* first = field.data();
-        const char* last = first + field.size();
-        const auto [end, error] = std::from_chars(first, last, value);
-        if (field.empty() || error != std::errc() || end != last || !std::isfinite(value) ||
-            std::fabs(value) > kMaxCoordinate) {
-            bad(std::string(name) + " " + Quoted(field) + " is not a number between -100000 and 100000");
+        const std::optional<float> number = ReadTableNumber(field);
+        if (!number || std::fabs(*number) > kMaxCoordinate) {
+            bad(std::string(name) + " " + QuoteTableText(field) + " is not a number between -100000 and 100000");
+        } else {
+            value = *number;
         }
     }
 
@@ -210,7 +129,7 @@ private:
         for (const AscensionItemRow& row : table_.items) {
             for (const std::string& id : row.prerequisites) {
                 if (lineOf_.find(id) == lineOf_.end()) {
-                    Fail(row.line, "item " + Quoted(row.id) + " requires unknown item " + Quoted(id));
+                    Fail(row.line, "item " + QuoteTableText(row.id) + " requires unknown item " + QuoteTableText(id));
                 }
             }
         }
@@ -244,8 +163,8 @@ private:
         }
         for (std::size_t i = 0; i < waiting.size(); ++i) {
             if (waiting[i] == 0) continue;
-            Fail(table_.items[i].line,
-                 "item " + Quoted(table_.items[i].id) + " can never be bought: its prerequisites run in a cycle");
+            Fail(table_.items[i].line, "item " + QuoteTableText(table_.items[i].id) +
+                                           " can never be bought: its prerequisites run in a cycle");
         }
     }
 

@@ -2,16 +2,16 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/player_data_class.h"
 #include "rules/ascension_item_table.h"
+#include "rules/table_text.h"
 
 namespace Rules {
 
@@ -22,116 +22,21 @@ constexpr std::array<std::string_view, kQuestKindCount> kKindNames = {
 };
 
 constexpr std::string_view kHeader[] = {"kind", "target", "reward"};
-constexpr std::size_t kFieldCount = std::size(kHeader);
-constexpr std::size_t kMaxQuoted = 40;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// Text for a one-line message: in double quotes, control bytes escaped, long text cut.
-std::string Quoted(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xf];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > kMaxQuoted) out += "...";
-    out += '"';
-    return out;
-}
-
-bool IsIdChar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
-
-bool IsValidId(std::string_view id) { return !id.empty() && std::all_of(id.begin(), id.end(), IsIdChar); }
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = line.find(',', start);
-        if (comma == std::string_view::npos) {
-            fields.push_back(Trim(line.substr(start)));
-            return fields;
-        }
-        fields.push_back(Trim(line.substr(start, comma - start)));
-        start = comma + 1;
-    }
-}
-
-// A whole number from 0 up, digits only; why not, otherwise.
-std::optional<std::string> ReadCount(std::string_view field, std::int32_t& value) {
-    const bool digits =
-        !field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!digits) return "is not a whole number";
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (error == std::errc::result_out_of_range) return "is out of range";
-    if (error != std::errc() || end != field.data() + field.size()) return "is not a whole number";
-    return std::nullopt;
-}
 
 class Reader {
 public:
     QuestTable Read(std::string_view text) {
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-        bool headerSeen = false;
-        int lineNumber = 0;
-        std::size_t start = 0;
-        while (start <= text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string_view::npos) end = text.size();
-            std::string_view line = text.substr(start, end - start);
-            start = end + 1;
-            ++lineNumber;
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            const std::string_view content = Trim(line);
-            if (content.empty() || content.front() == '#') continue;
-            if (!headerSeen) {
-                headerSeen = true;
-                ReadHeader(content, lineNumber);
-            } else {
-                ReadQuest(content, lineNumber);
-                ++rows_;
-            }
-        }
-        if (!headerSeen) {
-            Fail(lineNumber, "no header line: expected \"kind,target,reward\"");
-        } else if (rows_ == 0) {
-            Fail(lineNumber, "the chain holds no quest");
-        }
+        const TableTextEnd end = ReadTableText(
+            text, kHeader, [this](int line, std::string message) { Fail(line, std::move(message)); },
+            [this](const TableRow& row) { ReadQuest(row.fields, row.line); });
+        if (end.headerSeen && end.bodyLines == 0) Fail(end.lastLine, "the chain holds no quest");
         return std::move(table_);
     }
 
 private:
     void Fail(int line, std::string message) { table_.errors.push_back({line, std::move(message)}); }
 
-    void ReadHeader(std::string_view line, int lineNumber) {
-        const std::vector<std::string_view> fields = SplitFields(line);
-        if (!std::equal(fields.begin(), fields.end(), std::begin(kHeader), std::end(kHeader))) {
-            Fail(lineNumber, "header must be \"kind,target,reward\", not " + Quoted(line));
-        }
-    }
-
-    void ReadQuest(std::string_view line, int lineNumber) {
-        const std::vector<std::string_view> fields = SplitFields(line);
-        if (fields.size() != kFieldCount) {
-            Fail(lineNumber, "expected 3 fields separated by commas, found " + std::to_string(fields.size()));
-            return;
-        }
+    void ReadQuest(std::span<const std::string_view> fields, int lineNumber) {
         QuestRow row;
         row.line = lineNumber;
         bool good = true;
@@ -143,32 +48,38 @@ private:
         const std::optional<QuestKind> kind = QuestKindFromName(fields[0]);
         const std::string_view target = fields[1];
         if (!kind) {
-            bad("kind " + Quoted(fields[0]) +
+            bad("kind " + QuoteTableText(fields[0]) +
                 " is not one of UpgradeWeapon, UpgradeHammer, EarnFragment, Ascension, AscensionItem, SellWeapon, "
                 "ShareClip");
         } else {
             row.kind = *kind;
             if (QuestKindHasNumericTarget(*kind)) {
-                std::int32_t number = 0;
-                if (const auto why = ReadCount(target, number)) {
-                    bad("target " + Quoted(target) + " of a " + std::string(fields[0]) + " quest " + *why);
-                } else if (number < 1) {
-                    bad("target " + Quoted(target) + " of a " + std::string(fields[0]) + " quest must be 1 or more");
+                const TableWholeNumber number = ReadTableCount(target);
+                if (!number.ok()) {
+                    bad("target " + QuoteTableText(target) + " of a " + std::string(fields[0]) + " quest " +
+                        std::string(number.fault));
+                } else if (number.value < 1) {
+                    bad("target " + QuoteTableText(target) + " of a " + std::string(fields[0]) +
+                        " quest must be 1 or more");
                 }
             } else if (*kind == QuestKind::AscensionItem) {
-                if (!IsValidId(target))
-                    bad("target " + Quoted(target) + " must be an item id (letters, digits or '_')");
+                if (!IsTableId(target))
+                    bad("target " + QuoteTableText(target) + " must be an item id (letters, digits or '_')");
             } else if (!target.empty()) {
-                bad("a " + std::string(fields[0]) + " quest takes no target, not " + Quoted(target));
+                bad("a " + std::string(fields[0]) + " quest takes no target, not " + QuoteTableText(target));
             }
             row.value = std::string(target);
         }
-        if (const auto why = ReadCount(fields[2], row.reward)) bad("reward " + Quoted(fields[2]) + " " + *why);
+        const TableWholeNumber reward = ReadTableCount(fields[2]);
+        if (reward.ok()) {
+            row.reward = reward.value;
+        } else {
+            bad("reward " + QuoteTableText(fields[2]) + " " + std::string(reward.fault));
+        }
         if (good) table_.quests.push_back(std::move(row));
     }
 
     QuestTable table_;
-    int rows_ = 0;
 };
 
 std::int32_t Flag(bool value) { return value ? 1 : 0; }
@@ -194,11 +105,9 @@ bool QuestKindHasNumericTarget(QuestKind kind) {
 }
 
 std::optional<std::int32_t> ReadQuestTarget(std::string_view value) {
-    std::int32_t number = 0;
-    const char* last = value.data() + value.size();
-    const auto [end, error] = std::from_chars(value.data(), last, number);
-    if (value.empty() || error != std::errc() || end != last) return std::nullopt;
-    return number;
+    const TableWholeNumber number = ReadTableWholeNumber(value);
+    if (!number.ok()) return std::nullopt;
+    return number.value;
 }
 
 QuestProgress GetQuestProgress(QuestKind kind, std::string_view questValue, const PlayerDataClass& data) {
@@ -244,7 +153,8 @@ QuestTable ParseQuestTable(std::string_view text) { return Reader().Read(text); 
 void CheckQuestItems(QuestTable& table, const AscensionItemTable& items) {
     for (const QuestRow& row : table.quests) {
         if (row.kind == QuestKind::AscensionItem && items.Find(row.value) == nullptr) {
-            table.errors.push_back({row.line, "item " + Quoted(row.value) + " is not in the ascension item table"});
+            table.errors.push_back(
+                {row.line, "item " + QuoteTableText(row.value) + " is not in the ascension item table"});
         }
     }
     std::stable_sort(table.errors.begin(), table.errors.end(),

@@ -46,13 +46,9 @@ using Brannoc::Reflection::UI::Tutorial::CursorEndpoint;
 namespace {
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTop{0.5f, 1.0f};
-constexpr Vector2 kBottom{0.5f, 0.0f};
 constexpr Color kGold{1.0f, 0.86f, 0.45f, 1.0f};
 
 // The category row hangs under the title ribbon; the views fill the panel below it.
-constexpr float kCategoryBaseline = -270.0f;  // the buttons' lower edge, from the panel's top
-constexpr float kCategoryPitch = 220.0f;
 constexpr float kViewsTop = 280.0f;
 constexpr float kViewsInset = 40.0f;
 
@@ -76,34 +72,6 @@ Text* AddLabelAt(Transform* parent, const char* name, const char* term, Vector2 
     GameObject* go = GameObject::CreateUI(name, parent);
     go->rectTransform()->Place(kCentre, kCentre, position, size);
     return UiStyle::AddLabel(go, term, fontSize);
-}
-
-// One button of the category row: its picture (tinted by the button as it is selected),
-// its icon and an optional lock mark. SelectButton is the select button's class.
-template <class SelectButton>
-SelectButton* MakeCategoryButton(Transform* row, const char* name, const char* icon, int index, bool withLock) {
-    GameObject* go = GameObject::CreateUI(name, row);
-    const float x = (static_cast<float>(index) - 1.5f) * kCategoryPitch;
-    go->rectTransform()->Place(kTop, kBottom, {x, kCategoryBaseline}, UnderTabCategoryButton::kUnselectedSize);
-    AddImage(go, "Sprites/UI/TabButton", Image::Type::Sliced);
-    go->AddComponent<Button>();
-    GameObject* iconObject = GameObject::CreateUI("Icon", go->transform());
-    iconObject->rectTransform()->Place(kCentre, kCentre, {0.0f, 0.0f}, {64.0f, 64.0f});
-    Image* iconImage = AddImage(iconObject, icon);
-    iconImage->preserveAspect = true;
-    iconImage->set_raycastTarget(false);
-    // Selecting plays the category's click; no click sound of its own.
-    auto* button = go->AddComponent<SelectButton>();
-    button->iconImage = iconObject;
-    if (withLock) {
-        GameObject* lock = GameObject::CreateUI("Lock", go->transform());
-        lock->rectTransform()->Place({1.0f, 1.0f}, kCentre, {-28.0f, -28.0f}, {48.0f, 48.0f});
-        Image* lockImage = AddImage(lock, "Sprites/UI/IconLock");
-        lockImage->set_raycastTarget(false);
-        lock->SetActive(false);
-        button->lockedImage = lockImage;
-    }
-    return button;
 }
 
 // A view of the group, filling the space under the category row.
@@ -257,15 +225,15 @@ UnderTab* BuildAscensionTab(GameSceneContext& ctx, Transform* tabs) {
     GameObject* row = GameObject::CreateUI("Categories", groupObject->transform());
     row->rectTransform()->Stretch();
     Transform* rowTransform = row->transform();
-    TabSelectButton* ascensionButton = MakeCategoryButton<UnderTabCategoryButton>(
-        rowTransform, "AscensionCategoryButton", "Sprites/UI/IconAscension", 0, false);
-    TabSelectButton* itemsButton = MakeCategoryButton<UnderTabCategoryButton>(rowTransform, "ItemsCategoryButton",
-                                                                              "Sprites/UI/IconItems", 1, false);
-    TabSelectButton* abilitiesButton = MakeCategoryButton<AbilityTabButton>(rowTransform, "AbilitiesCategoryButton",
-                                                                            "Sprites/UI/IconAbilities", 2, true);
+    TabSelectButton* ascensionButton = UnderTabLayout::MakeCategoryButton<UnderTabCategoryButton>(
+        rowTransform, "AscensionCategoryButton", "Sprites/UI/IconAscension", 0, 4, false);
+    TabSelectButton* itemsButton = UnderTabLayout::MakeCategoryButton<UnderTabCategoryButton>(
+        rowTransform, "ItemsCategoryButton", "Sprites/UI/IconItems", 1, 4, false);
+    TabSelectButton* abilitiesButton = UnderTabLayout::MakeCategoryButton<AbilityTabButton>(
+        rowTransform, "AbilitiesCategoryButton", "Sprites/UI/IconAbilities", 2, 4, true);
     // Locked until the item "HammerTransRuby" is owned.
-    TabSelectButton* transButton = MakeCategoryButton<HammerTransTab_Button>(rowTransform, "HammerTransCategoryButton",
-                                                                             "Sprites/UI/IconHammer", 3, true);
+    TabSelectButton* transButton = UnderTabLayout::MakeCategoryButton<HammerTransTab_Button>(
+        rowTransform, "HammerTransCategoryButton", "Sprites/UI/IconHammer", 3, 4, true);
 
     auto* group = groupObject->AddComponent<TabGroup>();
     group->defaultTabIndex = 0;

@@ -51,8 +51,6 @@ constexpr const char* kHammerEntryTemplate = "Prefabs/CollectionHammerItem";
 
 // The category row hangs under the title ribbon, as in the ascension tab; the lists fill
 // the panel below it.
-constexpr float kCategoryBaseline = -270.0f;  // the buttons' lower edge, from the panel's top
-constexpr float kCategoryPitch = 220.0f;
 constexpr float kViewsTop = 290.0f;
 constexpr float kViewsSide = 50.0f;
 constexpr float kViewsBottom = 60.0f;
@@ -81,7 +79,7 @@ Entry* BuildEntry(Transform* parent, const char* name, const char* picture, bool
     auto* button = go->AddComponent<Button>();
     auto* entry = go->AddComponent<Entry>();
     if (mark) {
-        // The chosen hammer costume: a warm glow behind the hammer and a star in the corner.
+        // The chosen hammer costume: a warm glow behind the hammer and a badge in the corner.
         GameObject* shadow = GameObject::CreateUI("EquippedShadow", go->transform());
         shadow->rectTransform()->Stretch();
         GameObject* glow = GameObject::CreateUI("Glow", shadow->transform());
@@ -89,11 +87,9 @@ Entry* BuildEntry(Transform* parent, const char* name, const char* picture, bool
         Image* glowImage = AddImage(glow, "Sprites/Effects/Glow");
         glowImage->set_color(kGold);
         glowImage->set_raycastTarget(false);
-        GameObject* star = GameObject::CreateUI("Star", shadow->transform());
-        star->rectTransform()->Place({1.0f, 1.0f}, kCentre, {-36.0f, -36.0f}, {56.0f, 56.0f});
-        Image* starImage = AddImage(star, "Sprites/Effects/Star");
-        starImage->set_color(kGold);
-        starImage->set_raycastTarget(false);
+        GameObject* badge = GameObject::CreateUI("Badge", shadow->transform());
+        badge->rectTransform()->Place({1.0f, 1.0f}, kCentre, {-38.0f, -38.0f}, {60.0f, 60.0f});
+        AddImage(badge, "Sprites/UI/CostumeMark")->set_raycastTarget(false);
         shadow->SetActive(false);
         entry->equippedShadow = shadow;
     }
@@ -126,46 +122,13 @@ GameObject* BuildHammerEntry(Transform* parent) {
 template <class View>
 ListItemManagerScript* BuildListView(Transform* panel, const char* name, const char* entryTemplate,
                                      TabViewItem** viewItem) {
-    GameObject* go = GameObject::CreateUI(name, panel);
-    go->rectTransform()->Stretch(kViewsSide, kViewsBottom, kViewsSide, kViewsTop);
-    auto* scroll = go->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    auto* list = go->AddComponent<ListItemManagerScript>();
-    list->itemEntryTemplate = entryTemplate;
-    list->startMargin = 20.0f;
-    list->endMargin = 20.0f;
-    GameObject* viewport = GameObject::CreateUI("Viewport", go->transform());
-    viewport->rectTransform()->Stretch();
-    viewport->rectTransform()->set_pivot(kTop);
-    viewport->AddComponent<RectMask>();
-    RectTransform* content = GameObject::CreateUI("Content", viewport->transform())->rectTransform();
-    content->set_anchorMin({0.0f, 1.0f});
-    content->set_anchorMax({1.0f, 1.0f});
-    content->set_pivot(kTop);
-    scroll->set_viewport(viewport->rectTransform());
-    scroll->set_content(content);
+    ListItemManagerScript* list = UnderTabLayout::MakeListView(
+        panel, name, entryTemplate, {kViewsSide, kViewsBottom, kViewsSide, kViewsTop}, 20.0f);
+    GameObject* go = list->gameObject();
     go->AddComponent<View>()->listItem = list;
     *viewItem = go->AddComponent<TabViewItem>();
     go->SetActive(false);
     return list;
-}
-
-// One button of the category row: its picture (tinted by the button as it is selected) and
-// its icon. Selecting plays the category's click; no click sound of its own.
-TabSelectButton* MakeCategoryButton(Transform* row, const char* name, const char* icon, int index, int count) {
-    GameObject* go = GameObject::CreateUI(name, row);
-    const float x = (static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * kCategoryPitch;
-    go->rectTransform()->Place(kTop, kBottom, {x, kCategoryBaseline}, UnderTabCategoryButton::kUnselectedSize);
-    AddImage(go, "Sprites/UI/TabButton", Image::Type::Sliced);
-    go->AddComponent<Button>();
-    GameObject* iconObject = GameObject::CreateUI("Icon", go->transform());
-    iconObject->rectTransform()->Place(kCentre, kCentre, {0.0f, 0.0f}, {64.0f, 64.0f});
-    Image* iconImage = AddImage(iconObject, icon);
-    iconImage->preserveAspect = true;
-    iconImage->set_raycastTarget(false);
-    auto* button = go->AddComponent<UnderTabCategoryButton>();
-    button->iconImage = iconObject;
-    return button;
 }
 
 // A sliced button that shows its pressed picture while held.
@@ -173,19 +136,7 @@ Button* MakeDialogButton(Transform* dialog, const char* name, const char* sprite
                          Vector2 size) {
     GameObject* go = GameObject::CreateUI(name, dialog);
     go->rectTransform()->Place(anchor, kCentre, position, size);
-    auto* image = go->AddComponent<Image>();
-    std::shared_ptr<Sprite> normal = Resources::Load<Sprite>(sprite);
-    std::shared_ptr<Sprite> pressed = Resources::Load<Sprite>(std::string(sprite) + "Pressed");
-    image->set_sprite(normal);
-    image->type = Image::Type::Sliced;
-    auto* button = go->AddComponent<Button>();
-    button->set_transition(Selectable::Transition::None);
-    auto* swap = go->AddComponent<EventTrigger>();
-    swap->onPointerDown.AddListener([image, pressed](const PointerEventData&) { image->set_sprite(pressed); });
-    auto release = [image, normal](const PointerEventData&) { image->set_sprite(normal); };
-    swap->onPointerUp.AddListener(release);
-    swap->onPointerExit.AddListener(release);
-    return button;
+    return UiStyle::AddPressedButton(go, sprite);
 }
 
 // The detail dialog of an entry, hidden in its slot until a touch opens it.
@@ -272,12 +223,12 @@ UnderTab* BuildCollectionTab(GameSceneContext& ctx, Transform* tabs) {
     AddImage(frame, "Sprites/UI/PanelInner", Image::Type::Sliced)->set_raycastTarget(false);
     GameObject* row = GameObject::CreateUI("Categories", groupObject->transform());
     row->rectTransform()->Stretch();
-    TabSelectButton* swordsButton =
-        MakeCategoryButton(row->transform(), "SwordCategoryButton", "Sprites/Swords/40", 0, 3);
-    TabSelectButton* hammersButton =
-        MakeCategoryButton(row->transform(), "HammerCategoryButton", "Sprites/UI/IconHammer", 1, 3);
-    TabSelectButton* starsButton =
-        MakeCategoryButton(row->transform(), "ConstellationCategoryButton", "Sprites/Effects/Star", 2, 3);
+    TabSelectButton* swordsButton = UnderTabLayout::MakeCategoryButton<UnderTabCategoryButton>(
+        row->transform(), "SwordCategoryButton", "Sprites/UI/IconSword", 0, 3);
+    TabSelectButton* hammersButton = UnderTabLayout::MakeCategoryButton<UnderTabCategoryButton>(
+        row->transform(), "HammerCategoryButton", "Sprites/UI/IconHammer", 1, 3);
+    TabSelectButton* starsButton = UnderTabLayout::MakeCategoryButton<UnderTabCategoryButton>(
+        row->transform(), "ConstellationCategoryButton", "Sprites/Effects/Star", 2, 3);
 
     TabViewItem* swordView = nullptr;
     TabViewItem* hammerView = nullptr;

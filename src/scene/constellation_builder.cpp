@@ -42,17 +42,24 @@ constexpr Vector2 kTopLeft{0.0f, 1.0f};
 struct Constellation {
     const char* id;
     const char* nameTerm;
+    const char* icon;
 };
 constexpr Constellation kConstellations[] = {
-    {"Lamb", "ConstellationName_Lamb"},
-    {"BigBear", "ConstellationName_BigBear"},
+    {"Lamb", "ConstellationName_Lamb", "Sprites/UI/IconRam"},
+    {"BigBear", "ConstellationName_BigBear", "Sprites/UI/IconBigBear"},
 };
 
-// The sky.
-constexpr Color kNight{0.035f, 0.05f, 0.14f, 1.0f};
+// The pictures: the night sky (its own colours, dark towards the frame), and the star and
+// the line, both white so that the chart's state colours tint them.
+constexpr const char* kSkySprite = "Sprites/Constellation/Sky";
+constexpr const char* kStarSprite = "Sprites/Constellation/Star";
+constexpr const char* kLineSprite = "Sprites/Constellation/Line";
 constexpr Color kGold{1.0f, 0.86f, 0.45f, 1.0f};
 // Far stars at fixed places of the view (fractions of its width and height from the
 // lower left), so that the sky is the same in every run and draws nothing at random.
+// The chart's star picture has a broad bright core: the far stars drawn with it are faded
+// further, so that even a locked star of the chart outshines them.
+constexpr float kFarStarDim = 0.6f;
 struct FarStar {
     Vector2 at;
     float size;
@@ -79,7 +86,8 @@ constexpr float kCounterHeight = 80.0f;
 constexpr Vector2 kStarSize{150.0f, 150.0f};
 constexpr Vector2 kGlowSize{260.0f, 260.0f};
 constexpr Color kLockedStar{0.55f, 0.62f, 0.85f, 0.45f};
-constexpr float kLineThickness = 8.0f;
+// The line's picture is soft along its sides: drawn this thick, its bright middle shows.
+constexpr float kLineThickness = 10.0f;
 constexpr Color kLineLit{1.0f, 0.86f, 0.45f, 0.95f};
 constexpr Color kLineDim{0.62f, 0.7f, 0.92f, 0.35f};
 constexpr const char* kLineTemplate = "Prefabs/ConstellationTabLine";
@@ -144,14 +152,14 @@ Image* AddPicture(Transform* parent, const char* name, const char* sprite, Vecto
 void BuildSky(Transform* view) {
     GameObject* sky = GameObject::CreateUI("StarField", view);
     sky->rectTransform()->Stretch();
-    Image* night = AddImage(sky, "Sprites/UI/White");
-    night->set_color(kNight);
+    Image* night = AddImage(sky, kSkySprite);
     night->set_raycastTarget(false);
     int index = 0;
     for (const FarStar& star : kFarStars) {
         const std::string name = "FarStar" + std::to_string(index++);
-        AddPicture(sky->transform(), name.c_str(), star.glow ? "Sprites/Effects/Glow" : "Sprites/Effects/Star", star.at,
-                   {0.0f, 0.0f}, {star.size, star.size}, {0.85f, 0.9f, 1.0f, star.alpha});
+        AddPicture(sky->transform(), name.c_str(), star.glow ? "Sprites/Effects/Glow" : kStarSprite, star.at,
+                   {0.0f, 0.0f}, {star.size, star.size},
+                   {0.85f, 0.9f, 1.0f, star.alpha * (star.glow ? 1.0f : kFarStarDim)});
     }
 }
 
@@ -159,7 +167,7 @@ void BuildSky(Transform* view) {
 GameObject* BuildLine(Transform* parent) {
     GameObject* go = GameObject::CreateUI("Line", parent);
     go->rectTransform()->Place(kCentre, {0.0f, 0.5f}, {0.0f, 0.0f}, {64.0f, kLineThickness});
-    Image* image = AddImage(go, "Sprites/UI/White");
+    Image* image = AddImage(go, kLineSprite, Image::Type::Sliced);
     image->set_raycastTarget(false);
     auto* line = go->AddComponent<ConstellationTabLine>();
     line->activatedColor = kLineLit;
@@ -228,7 +236,7 @@ TabViewItem* BuildChartView(Transform* group, const Constellation& constellation
     manager->lineTemplate = kLineTemplate;
 
     if (chart == nullptr) return view;  // the table has said why
-    const std::shared_ptr<Sprite> star = Resources::Load<Sprite>("Sprites/Effects/Star");
+    const std::shared_ptr<Sprite> star = Resources::Load<Sprite>(kStarSprite);
     for (const Vector2& at : chart->nodes) BuildStar(items->transform(), at, star);
     manager->AttachPrevItemsBySingleOrderedLine(std::string(constellation.id) + "_");
     manager->DrawLinesAndSetManager();
@@ -247,7 +255,7 @@ ConstellationSelectButton* BuildSelectButton(Transform* row, const Constellation
     go->rectTransform()->Place(kTop, kCentre, {x, -kRowHeight * 0.5f}, kButtonSize);
     Image* buttonImage = AddImage(go, "Sprites/UI/TabButton", Image::Type::Sliced);
     go->AddComponent<Button>();
-    Image* icon = AddPicture(go->transform(), "Icon", "Sprites/Effects/Star", kCentre, {-125.0f, 0.0f}, {72.0f, 72.0f},
+    Image* icon = AddPicture(go->transform(), "Icon", constellation.icon, kCentre, {-125.0f, 0.0f}, {72.0f, 72.0f},
                              Color::White());
     icon->preserveAspect = true;
     GameObject* label = GameObject::CreateUI("Name", go->transform());

@@ -74,18 +74,7 @@ GameObject* MakeContentField(Transform* dialog) {
 Button* MakeButton(const char* name, Transform* dialog, const char* sprite, const char* labelTerm, float x) {
     GameObject* go = GameObject::CreateUI(name, dialog);
     go->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {x, kButtonBottom}, kButtonSize);
-    auto* image = go->AddComponent<Image>();
-    std::shared_ptr<Sprite> normal = Resources::Load<Sprite>(sprite);
-    std::shared_ptr<Sprite> pressed = Resources::Load<Sprite>(std::string(sprite) + "Pressed");
-    image->set_sprite(normal);
-    image->type = Image::Type::Sliced;
-    auto* button = go->AddComponent<Button>();
-    button->set_transition(Selectable::Transition::None);
-    auto* swap = go->AddComponent<EventTrigger>();
-    swap->onPointerDown.AddListener([image, pressed](const PointerEventData&) { image->set_sprite(pressed); });
-    auto release = [image, normal](const PointerEventData&) { image->set_sprite(normal); };
-    swap->onPointerUp.AddListener(release);
-    swap->onPointerExit.AddListener(release);
+    Button* button = UiStyle::AddPressedButton(go, sprite);
 
     GameObject* label = GameObject::CreateUI("Label", go->transform());
     label->rectTransform()->Stretch(12.0f, 10.0f, 12.0f, 14.0f);

@@ -41,10 +41,17 @@ constexpr Vector2 kPanelSize{500.0f, 136.0f};
 constexpr Vector2 kTopLeft{0.0f, 1.0f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Color kGold{1.0f, 0.85f, 0.35f, 1.0f};
-// Pale gold: readable on the dark panel and on its lit glow alike.
-constexpr Color kProgressColor{1.0f, 0.93f, 0.7f, 1.0f};
-constexpr Color kLit{1.0f, 0.78f, 0.25f, 0.5f};
-constexpr Color kUnlit{1.0f, 0.78f, 0.25f, 0.0f};
+// Dark ink on the parchment: it reads on the scroll and on its gold light alike.
+constexpr Color kInk{0.2f, 0.11f, 0.05f, 1.0f};
+constexpr Color kProgressColor{0.42f, 0.1f, 0.04f, 1.0f};
+// The lit picture carries its gold: the animation only fades it in and out.
+constexpr Color kLit{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kUnlit{1.0f, 1.0f, 1.0f, 0.0f};
+// The scroll's rolls take the panel's ends; the quest's mark sits just inside the left one.
+constexpr Vector2 kIconPosition{66.0f, -68.0f};
+constexpr Vector2 kIconSize{52.0f, 52.0f};
+constexpr float kTextX = 231.0f;
+constexpr float kTextWidth = 266.0f;
 // The particles' own sequence: decoration never draws from the game's random source.
 constexpr std::uint32_t kParticleSeed = 0x9e57u;
 // Below the hammer button's target: the first tutorial keeps pointing at the hammer, and
@@ -86,21 +93,25 @@ std::vector<QuestDataContainer> LoadChain() {
 }
 
 Text* AddText(Transform* parent, const char* name, Vector2 position, Vector2 size, int fontSize, TextAnchor alignment,
-              Color color = UiStyle::kLabel) {
+              Color color = kInk) {
     GameObject* go = GameObject::CreateUI(name, parent);
     go->rectTransform()->Place(kTopLeft, kCentre, position, size);
     Text* text = UiStyle::AddLabel(go, nullptr, fontSize);
     text->set_alignment(alignment);
     text->set_wrap(false);
     text->set_color(color);
+    // Ink on parchment needs no dark edge.
+    text->set_effect(TextEffect::None);
     return text;
 }
 
-Image* AddPicture(Transform* parent, const char* name, const char* sprite, Vector2 position, Vector2 size) {
+Image* AddPicture(Transform* parent, const char* name, const char* sprite, Vector2 position, Vector2 size,
+                  Image::Type type = Image::Type::Simple) {
     GameObject* go = GameObject::CreateUI(name, parent);
     go->rectTransform()->Place(kTopLeft, kCentre, position, size);
     auto* image = go->AddComponent<Image>();
     image->set_sprite(Resources::Load<Sprite>(sprite));
+    image->type = type;
     image->set_raycastTarget(false);
     return image;
 }
@@ -155,22 +166,22 @@ void BuildGuideQuests(GameSceneContext& ctx) {
     GameObject* panel = GameObject::CreateUI("GuideQuestPanel", screen);
     panel->rectTransform()->Place(kTopLeft, kCentre, kPanelPosition, kPanelSize);
     auto* background = panel->AddComponent<Image>();
-    background->set_sprite(Resources::Load<Sprite>("Sprites/UI/Panel"));
+    background->set_sprite(Resources::Load<Sprite>("Sprites/UI/QuestPanel"));
     background->type = Image::Type::Sliced;
-    background->set_color(Color{1.0f, 1.0f, 1.0f, 0.92f});
     // No click sound: paying plays the gems' landing pops, and a touch on an unfinished
     // quest answers with the tutorial.
     auto* button = panel->AddComponent<Button>();
 
-    // Inside the panel's frame, under the texts.
-    Image* success = AddPicture(panel->transform(), "SuccessPanel", "Sprites/UI/White", {kPanelSize.x / 2, -68.0f},
-                                {kPanelSize.x - 16.0f, kPanelSize.y - 16.0f});
+    // The scroll's own shape in gold light, over the scroll and under the texts.
+    Image* success = AddPicture(panel->transform(), "SuccessPanel", "Sprites/UI/QuestPanelLit",
+                                {kPanelSize.x / 2, -kPanelSize.y / 2}, kPanelSize, Image::Type::Sliced);
     success->set_color(kUnlit);
+    AddPicture(panel->transform(), "QuestIcon", "Sprites/UI/IconQuest", kIconPosition, kIconSize);
 
     Text* title =
-        AddText(panel->transform(), "TitleText", {190.0f, -44.0f}, {340.0f, 56.0f}, 36, TextAnchor::MiddleLeft);
+        AddText(panel->transform(), "TitleText", {kTextX, -44.0f}, {kTextWidth, 56.0f}, 34, TextAnchor::MiddleLeft);
     auto* titleTerm = title->gameObject()->AddComponent<LocalizedText>();
-    Text* progress = AddText(panel->transform(), "ProgressText", {190.0f, -98.0f}, {340.0f, 46.0f}, 32,
+    Text* progress = AddText(panel->transform(), "ProgressText", {kTextX, -96.0f}, {kTextWidth, 46.0f}, 30,
                              TextAnchor::MiddleLeft, kProgressColor);
 
     AddPicture(panel->transform(), "RewardIcon", "Sprites/UI/IconGem", {392.0f, -68.0f}, {60.0f, 60.0f});

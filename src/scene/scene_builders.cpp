@@ -5,7 +5,8 @@
 const std::vector<SceneBuilder>& SceneBuilders() {
     static const std::vector<SceneBuilder> builders = {
         BuildSound,       BuildForgingRules, BuildCurrencyCounters, BuildSaveStore, BuildUpgradeInput,
-        BuildForgeScreen, BuildTabBar,       BuildGuideQuests,      BuildPopups,    BuildNotices,
+        BuildForgeScreen, BuildTabBar,       BuildGuideQuests,      BuildAnalytics, BuildRemoteConfig,
+        BuildCloudSave,   BuildSettings,     BuildPopups,           BuildNotices,
     };
     return builders;
 }

@@ -27,6 +27,10 @@ void BuildUpgradeInput(GameSceneContext& ctx);      // hammer button, gauge, ski
 void BuildForgeScreen(GameSceneContext& ctx);       // weapon name, chances, prices, effects, camera, record panel
 void BuildTabBar(GameSceneContext& ctx);            // tab bar, under tabs, event shop lock, tutorial
 void BuildGuideQuests(GameSceneContext& ctx);       // the guide quests' panel on the forging screen
+void BuildAnalytics(GameSceneContext& ctx);         // the services layer and the analytics events
+void BuildRemoteConfig(GameSceneContext& ctx);      // the remote settings and the version check
+void BuildCloudSave(GameSceneContext& ctx);         // sign-in and the cloud slot
+void BuildSettings(GameSceneContext& ctx);          // the settings dialog, its button, the language
 void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
 void BuildNotices(GameSceneContext& ctx);           // the save-failure notice, over everything
 

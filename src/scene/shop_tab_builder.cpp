@@ -16,6 +16,7 @@
 #include "progression/costumes/costume_list_item.h"
 #include "progression/costumes/costume_tab_view.h"
 #include "progression/tabs/shop_tab.h"
+#include "scene/blacksmith_pictures.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
 #include "scene/under_tab_layout.h"
@@ -26,6 +27,8 @@ using namespace Engine;
 using Brannoc::Reflection::UI::UnderTab;
 
 namespace {
+
+using namespace BlacksmithPictures;
 
 constexpr const char* kCostumeEntryTemplate = "Prefabs/CostumeListItem";
 constexpr Vector2 kEntrySize{900.0f, 320.0f};
@@ -38,24 +41,17 @@ constexpr Color kNameColor{0.98f, 0.86f, 0.52f, 1.0f};
 constexpr Color kGold{1.0f, 0.8f, 0.3f, 1.0f};
 constexpr Color kPreviewField{0.1f, 0.08f, 0.07f, 0.45f};
 
-// The blacksmith's pictures and joints in pixels from their top-left corners, as the
-// forge puts him together: the head's neck on the body's neck, the arm's shoulder on the
-// body's shoulder, hanging at its resting angle. Draw order body, head, arm.
-constexpr Vector2 kBodySize{192, 224};
-constexpr Vector2 kBodyNeck{100, 30};
-constexpr Vector2 kBodyShoulder{128, 70};
-constexpr Vector2 kHeadSize{164, 164};
-constexpr Vector2 kHeadNeck{80, 142};
-constexpr Vector2 kArmSize{96, 176};
-constexpr Vector2 kArmShoulder{48, 26};
+// The preview puts the blacksmith together as the forge does, the arm hanging at its
+// resting angle. Draw order body, head, arm.
 constexpr float kArmRestDegrees = 25.0f;
 // Canvas units per picture pixel in the preview; the figure (head top to body bottom,
 // 336 pixels) fills most of the preview's height.
 constexpr float kPreviewScale = 0.8f;
 
 // Where a picture's point lies from the picture's centre, in canvas units (y up).
-Vector2 FromCentre(Vector2 size, Vector2 point) {
-    return {(point.x - size.x * 0.5f) * kPreviewScale, (size.y * 0.5f - point.y) * kPreviewScale};
+Vector2 CanvasFromCentre(Vector2 size, Vector2 point) {
+    const Vector2 pixels = BlacksmithPictures::FromCentre(size, point);
+    return {pixels.x * kPreviewScale, pixels.y * kPreviewScale};
 }
 
 Vector2 Scaled(Vector2 size) { return {size.x * kPreviewScale, size.y * kPreviewScale}; }
@@ -88,8 +84,8 @@ void BuildPreview(Transform* entry, CostumeListItem& item) {
     Transform* at = preview->transform();
 
     // The figure spans from the body's lower edge to the head's top: centred in the field.
-    const Vector2 neck = FromCentre(kBodySize, kBodyNeck);
-    const Vector2 headFromNeck = FromCentre(kHeadSize, kHeadNeck);
+    const Vector2 neck = CanvasFromCentre(kBodySize, kBodyNeck);
+    const Vector2 headFromNeck = CanvasFromCentre(kHeadSize, kHeadNeck);
     const Vector2 head{neck.x - headFromNeck.x, neck.y - headFromNeck.y};
     const float top = head.y + kHeadSize.y * 0.5f * kPreviewScale;
     const float bottom = -kBodySize.y * 0.5f * kPreviewScale;
@@ -97,10 +93,10 @@ void BuildPreview(Transform* entry, CostumeListItem& item) {
 
     item.bodyImage = PreviewPart("body", at, {0.0f, lift}, kBodySize, "Sprites/Characters/0/body");
     item.headImage = PreviewPart("head", at, {head.x, head.y + lift}, kHeadSize, "Sprites/Characters/0/head");
-    const Vector2 shoulder = FromCentre(kBodySize, kBodyShoulder);
+    const Vector2 shoulder = CanvasFromCentre(kBodySize, kBodyShoulder);
     GameObject* arm = MakeUI("leftArm", at, {0.5f, 0.5f}, {0.5f, 0.5f}, {shoulder.x, shoulder.y + lift}, {0.0f, 0.0f});
     arm->transform()->set_localEulerAngles({0.0f, 0.0f, kArmRestDegrees});
-    const Vector2 hang = FromCentre(kArmSize, kArmShoulder);
+    const Vector2 hang = CanvasFromCentre(kArmSize, kArmShoulder);
     item.armImage =
         PreviewPart("picture", arm->transform(), {-hang.x, -hang.y}, kArmSize, "Sprites/Characters/0/leftArm");
 }
@@ -109,21 +105,11 @@ void BuildPreview(Transform* entry, CostumeListItem& item) {
 // The entry's buttons make their own sounds, so they get no click.
 Button* MakeEntryButton(const char* name, Transform* entry, const char* sprite) {
     GameObject* go = MakeUI(name, entry, {1.0f, 0.0f}, {1.0f, 0.0f}, kButtonPlace, kButtonSize);
-    std::shared_ptr<Sprite> normal = Resources::Load<Sprite>(sprite);
-    std::shared_ptr<Sprite> pressed = Resources::Load<Sprite>(std::string(sprite) + "Pressed");
-    Image* image = AddImage(go, sprite, Image::Type::Sliced);
-    auto* button = go->AddComponent<Button>();
-    button->set_transition(Selectable::Transition::None);
-    auto* swap = go->AddComponent<EventTrigger>();
-    swap->onPointerDown.AddListener([image, pressed](const PointerEventData&) { image->set_sprite(pressed); });
-    auto release = [image, normal](const PointerEventData&) { image->set_sprite(normal); };
-    swap->onPointerUp.AddListener(release);
-    swap->onPointerExit.AddListener(release);
-    return button;
+    return UiStyle::AddPressedButton(go, sprite);
 }
 
-// The mark of the costume worn: a gold glow behind the preview and a gold plate with a
-// star where the buttons of the other entries are.
+// The mark of the costume worn: a gold glow behind the preview and a gold ribbon where the
+// buttons of the other entries are.
 GameObject* BuildWornMark(Transform* entry) {
     GameObject* mark = GameObject::CreateUI("Worn", entry);
     mark->rectTransform()->Stretch();
@@ -134,11 +120,7 @@ GameObject* BuildWornMark(Transform* entry) {
     glowImage->set_raycastTarget(false);
 
     GameObject* plate = MakeUI("Plate", mark->transform(), {1.0f, 0.0f}, {1.0f, 0.0f}, kButtonPlace, kButtonSize);
-    Image* plateImage = AddImage(plate, "Sprites/UI/NamePlate", Image::Type::Sliced);
-    plateImage->set_color(kGold);
-    plateImage->set_raycastTarget(false);
-    GameObject* star = MakeUI("Star", plate->transform(), {0.0f, 0.5f}, {0.5f, 0.5f}, {46.0f, 0.0f}, {56.0f, 56.0f});
-    AddImage(star, "Sprites/Effects/Star")->set_raycastTarget(false);
+    AddImage(plate, "Sprites/UI/RibbonWorn")->set_raycastTarget(false);  // its tick on the left
     GameObject* label = MakeUI("Label", plate->transform(), {0.0f, 0.5f}, {0.0f, 0.5f}, {80.0f, 0.0f}, {186.0f, 70.0f});
     UiStyle::AddLabel(label, "CostumeWorn", 42);
     return mark;
@@ -148,7 +130,7 @@ GameObject* BuildWornMark(Transform* entry) {
 // right, the purchase button with the price, the wear button or the worn mark.
 GameObject* BuildCostumeEntry(Transform* parent) {
     GameObject* go = MakeUI("CostumeListItem", parent, {0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kEntrySize);
-    AddImage(go, "Sprites/UI/PanelInner", Image::Type::Sliced);
+    AddImage(go, "Sprites/UI/CostumeEntry", Image::Type::Sliced);
     auto* item = go->AddComponent<CostumeListItem>();
     Transform* entry = go->transform();
 
@@ -190,24 +172,9 @@ void BuildCostumeList(UnderTab& tab) {
     Resources::RegisterTemplate(kCostumeEntryTemplate, BuildCostumeEntry);
     Transform* panel = tab.transform();
     if (Transform* placeholder = panel->Find("Body")) DestroyImmediate(placeholder->gameObject());
-    GameObject* view = GameObject::CreateUI("CostumeTabView", panel);
-    view->rectTransform()->Stretch(50.0f, 60.0f, 50.0f, 130.0f);
-    auto* scroll = view->AddComponent<ScrollRect>();
-    scroll->horizontal = false;
-    auto* list = view->AddComponent<ListItemManagerScript>();
-    list->itemEntryTemplate = kCostumeEntryTemplate;
-    list->startMargin = 10.0f;
-    list->endMargin = 10.0f;
-    GameObject* viewport = GameObject::CreateUI("Viewport", view->transform());
-    viewport->rectTransform()->Stretch();
-    viewport->rectTransform()->set_pivot({0.5f, 1.0f});
-    viewport->AddComponent<RectMask>();
-    RectTransform* content = GameObject::CreateUI("Content", viewport->transform())->rectTransform();
-    content->set_anchorMin({0.0f, 1.0f});
-    content->set_anchorMax({1.0f, 1.0f});
-    content->set_pivot({0.5f, 1.0f});
-    scroll->set_viewport(viewport->rectTransform());
-    scroll->set_content(content);
+    ListItemManagerScript* list = UnderTabLayout::MakeListView(panel, "CostumeTabView", kCostumeEntryTemplate,
+                                                               {50.0f, 60.0f, 50.0f, 130.0f}, 10.0f);
+    GameObject* view = list->gameObject();
     view->AddComponent<CostumeTabView>()->costumeListManager = list;
 }
 

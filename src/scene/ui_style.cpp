@@ -1,8 +1,14 @@
 #include "scene/ui_style.h"
 
+#include <memory>
+#include <string>
 #include "assist/play_click_sound.h"
+
 #include "base/log.h"
+#include "engine/drawing/image.h"
+#include "engine/drawing/sprite.h"
 #include "engine/objects/game_object.h"
+#include "engine/resources/resources.h"
 #include "engine/text/localized_text.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
@@ -10,6 +16,22 @@
 #include "engine/widgets/toggle.h"
 
 using namespace Engine;
+
+Button* UiStyle::AddPressedButton(GameObject* go, const char* sprite) {
+    std::shared_ptr<Sprite> normal = Resources::Load<Sprite>(sprite);
+    std::shared_ptr<Sprite> pressed = Resources::Load<Sprite>(std::string(sprite) + "Pressed");
+    auto* image = go->AddComponent<Image>();
+    image->set_sprite(normal);
+    image->type = Image::Type::Sliced;
+    auto* button = go->AddComponent<Button>();
+    button->set_transition(Selectable::Transition::None);
+    auto* swap = go->AddComponent<EventTrigger>();
+    swap->onPointerDown.AddListener([image, pressed](const PointerEventData&) { image->set_sprite(pressed); });
+    auto release = [image, normal](const PointerEventData&) { image->set_sprite(normal); };
+    swap->onPointerUp.AddListener(release);
+    swap->onPointerExit.AddListener(release);
+    return button;
+}
 
 void UiStyle::AddClickSound(GameObject* go) {
     auto* click = go->AddComponent<Brannoc::Assist::PlayClickSound>();

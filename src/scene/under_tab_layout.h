@@ -11,6 +11,9 @@
 #include "engine/widgets/button.h"
 #include "scene/ui_style.h"
 #include "ui/tabs/under_tab.h"
+#include "ui/tabs/under_tab_category_button.h"
+
+class ListItemManagerScript;
 
 // The look every sliding tab of the forging screen shares.
 namespace UnderTabLayout {
@@ -66,5 +69,62 @@ Tab* MakeUnderTab(Engine::Transform* root, const char* name, const char* titleTe
     panel->SetActive(false);
     return tab;
 }
+
+// A tab group's row of category buttons hangs under the title ribbon, centred.
+inline constexpr float kCategoryBaseline = -270.0f;  // the buttons' lower edge, from the panel's top
+inline constexpr float kCategoryPitch = 220.0f;
+
+// Button index of a row of count under row: its picture (tinted by the button as it is
+// selected), its icon and, withLock, a hidden lock mark in its corner for the button to
+// show. SelectButton is the select button's class. Selecting plays the category's click,
+// so the button gets no click sound of its own.
+template <class SelectButton>
+SelectButton* MakeCategoryButton(Engine::Transform* row, const char* name, const char* icon, int index, int count,
+                                 bool withLock = false) {
+    using namespace Engine;
+    using Brannoc::Reflection::UI::UnderTabCategoryButton;
+    constexpr Vector2 kCentre{0.5f, 0.5f};
+    auto image = [](GameObject* go, const char* sprite, Image::Type type) {
+        auto* picture = go->AddComponent<Image>();
+        picture->set_sprite(Resources::Load<Sprite>(sprite));
+        picture->type = type;
+        return picture;
+    };
+    GameObject* go = GameObject::CreateUI(name, row);
+    const float x = (static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * kCategoryPitch;
+    go->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.0f}, {x, kCategoryBaseline},
+                               UnderTabCategoryButton::kUnselectedSize);
+    image(go, "Sprites/UI/TabButton", Image::Type::Sliced);
+    go->AddComponent<Button>();
+    GameObject* iconObject = GameObject::CreateUI("Icon", go->transform());
+    iconObject->rectTransform()->Place(kCentre, kCentre, {0.0f, 0.0f}, {64.0f, 64.0f});
+    Image* iconImage = image(iconObject, icon, Image::Type::Simple);
+    iconImage->preserveAspect = true;
+    iconImage->set_raycastTarget(false);
+    auto* button = go->AddComponent<SelectButton>();
+    button->iconImage = iconObject;
+    if (withLock) {
+        GameObject* lock = GameObject::CreateUI("Lock", go->transform());
+        lock->rectTransform()->Place({1.0f, 1.0f}, kCentre, {-28.0f, -28.0f}, {48.0f, 48.0f});
+        image(lock, "Sprites/UI/IconLock", Image::Type::Simple)->set_raycastTarget(false);
+        lock->SetActive(false);
+        button->lockedImage = lock->GetComponent<Image>();
+    }
+    return button;
+}
+
+// Room left round a list view inside its parent, in canvas units.
+struct Insets {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+};
+
+// A vertical scroll view "name" filling parent inside insets, its "Viewport" masking the
+// "Content" that the recycling list on it fills with copies of entryTemplate, margin
+// before the first and after the last.
+ListItemManagerScript* MakeListView(Engine::Transform* parent, const char* name, const char* entryTemplate,
+                                    Insets insets, float margin);
 
 }  // namespace UnderTabLayout

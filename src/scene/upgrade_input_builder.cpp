@@ -20,6 +20,7 @@
 #include "forging/attempt/character_manager.h"
 #include "forging/attempt/skip_direction_toggle_lock.h"
 #include "forging/attempt/upgrade_button.h"
+#include "scene/blacksmith_pictures.h"
 #include "scene/forge_layout.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
@@ -29,25 +30,17 @@ using namespace Engine;
 
 namespace {
 
-// The pictures' joint points, in pixels from the top-left corner, and their sizes; the
-// pictures are drawn at 100 pixels per unit about their centres.
-constexpr Vector2 kBodySize{192, 224};
-constexpr Vector2 kBodyNeck{100, 30};
-constexpr Vector2 kBodyShoulder{128, 70};
-constexpr Vector2 kHeadSize{164, 164};
-constexpr Vector2 kHeadNeck{80, 142};
-constexpr Vector2 kArmSize{96, 176};
-constexpr Vector2 kArmShoulder{48, 26};
-constexpr Vector2 kArmHand{48, 146};
-constexpr Vector2 kHammerSize{256, 256};
-constexpr Vector2 kHammerGrip{128, 196};
+using namespace BlacksmithPictures;
+
+// The pictures are drawn at 100 pixels per unit about their centres.
 constexpr float kPixelsPerUnit = 100.0f;
 // The hammer pictures are drawn for the hammer screens; in the hand they are smaller.
 constexpr float kHammerScale = 0.6f;
 
 // Where a picture's point lies from the picture's centre, in world units (y up).
-Vector3 FromCentre(Vector2 size, Vector2 point) {
-    return {(point.x - size.x * 0.5f) / kPixelsPerUnit, (size.y * 0.5f - point.y) / kPixelsPerUnit, 0.0f};
+Vector3 WorldFromCentre(Vector2 size, Vector2 point) {
+    const Vector2 pixels = BlacksmithPictures::FromCentre(size, point);
+    return {pixels.x / kPixelsPerUnit, pixels.y / kPixelsPerUnit, 0.0f};
 }
 
 Vector3 Minus(Vector3 a, Vector3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
@@ -68,22 +61,24 @@ void BuildBlacksmith(Transform* character, CharacterManager& look) {
     look.bodySprite = AddSprite(body, "Sprites/Characters/0/body", 5);
 
     GameObject* head = GameObject::Create("head", character);
-    head->transform()->set_localPosition(Minus(FromCentre(kBodySize, kBodyNeck), FromCentre(kHeadSize, kHeadNeck)));
+    head->transform()->set_localPosition(
+        Minus(WorldFromCentre(kBodySize, kBodyNeck), WorldFromCentre(kHeadSize, kHeadNeck)));
     look.headSprite = AddSprite(head, "Sprites/Characters/0/head", 6);
 
     GameObject* arm = GameObject::Create("leftArm", character);
-    arm->transform()->set_localPosition(FromCentre(kBodySize, kBodyShoulder));
+    arm->transform()->set_localPosition(WorldFromCentre(kBodySize, kBodyShoulder));
     GameObject* armPicture = GameObject::Create("picture", arm->transform());
-    armPicture->transform()->set_localPosition(Minus(Vector3{}, FromCentre(kArmSize, kArmShoulder)));
+    armPicture->transform()->set_localPosition(Minus(Vector3{}, WorldFromCentre(kArmSize, kArmShoulder)));
     look.handSprite = AddSprite(armPicture, "Sprites/Characters/0/leftArm", 12);
 
     // Held across the hand, head forward, so that it comes down head first.
     GameObject* hammer = GameObject::Create("hammer", arm->transform());
-    hammer->transform()->set_localPosition(Minus(FromCentre(kArmSize, kArmHand), FromCentre(kArmSize, kArmShoulder)));
+    hammer->transform()->set_localPosition(
+        Minus(WorldFromCentre(kArmSize, kArmHand), WorldFromCentre(kArmSize, kArmShoulder)));
     hammer->transform()->set_localEulerAngles({0.0f, 0.0f, -90.0f});
     hammer->transform()->set_localScale({kHammerScale, kHammerScale, 1.0f});
     GameObject* hammerPicture = GameObject::Create("picture", hammer->transform());
-    hammerPicture->transform()->set_localPosition(Minus(Vector3{}, FromCentre(kHammerSize, kHammerGrip)));
+    hammerPicture->transform()->set_localPosition(Minus(Vector3{}, WorldFromCentre(kHammerSize, kHammerGrip)));
     look.hammerSprite = AddSprite(hammerPicture, "Sprites/Hammer/0", 11);
 }
 

@@ -37,6 +37,7 @@
 #include "scene/game_scene.h"
 #include "scene/scene_builders.h"
 #include "support/game_host.h"
+#include "support/temp_folder.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -61,13 +62,6 @@ public:
 private:
     std::optional<std::string> answer_;
 };
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

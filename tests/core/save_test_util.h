@@ -26,13 +26,7 @@ inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 using TempFolder = ::TempFolder;
 
-// The whole content of a file; empty when it cannot be read.
-inline std::string Slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using ::Slurp;
 
 // The encoded form with the current password, as the game writes it.
 inline SaveFileOptions Options() { return SaveFileOptions{.encoded = true, .password = SaveSettings::Password()}; }

@@ -23,9 +23,7 @@
 #include "engine/objects/game_object.h"
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
-#include "engine/resources/resources.h"
 #include "engine/text/localization.h"
-#include "engine/text/number_format.h"
 #include "engine/text/text.h"
 #include "forging/attempt/character_manager.h"
 #include "forging/attempt/upgrade_button.h"
@@ -36,7 +34,7 @@
 #include "forging/screen/upgrade_tab_manager.h"
 #include "platform/store_review.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_host.h"
 #include "support/scene_picture.h"
 #include "ui/popup_manager.h"
@@ -48,19 +46,13 @@ namespace {
 // The real game scene with the generated art, a new record and US number formats.
 class ForgeScreen : public ::testing::Test {
 protected:
-    struct Fresh {
-        explicit Fresh(const char* language) {
-            SaveManager::data = PlayerDataClass{};
-            SaveManager::data.questIndex = 1;  // past the first quest: no tutorial over the screen
-            NumberFormat::SetLocale("en_US");
-            UseBuiltAssets();
-            Localization::SetLanguage(language);
-        }
-        ~Fresh() {
-            Localization::SetLanguage("English");
-            Resources::Clear(true);
-            NumberFormat::UseEnvironmentLocale();
-        }
+    // Past the first quest: no tutorial over the screen.
+    struct Fresh : FreshGameState {
+        explicit Fresh(const char* language)
+            : FreshGameState({.language = language, .usLocale = true, .questIndex = 1}) {}
+        ~Fresh() { Localization::SetLanguage("English"); }
+        Fresh(const Fresh&) = delete;
+        Fresh& operator=(const Fresh&) = delete;
     };
     explicit ForgeScreen(const char* language = "English") : fresh(language) {}
 

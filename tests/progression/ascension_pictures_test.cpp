@@ -4,32 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "assist/sound_manager.h"
 #include "core/player_data_class.h"
 #include "core/saves/save_manager.h"
-#include "engine/audio/audio_system.h"
 #include "engine/drawing/image.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
-#include "engine/resources/resources.h"
 #include "engine/text/localization.h"
 #include "engine/text/text.h"
 #include "progression/abilities/ability_item.h"
 #include "progression/items/altagra_shop_item.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_host.h"
 #include "support/scene_picture.h"
 #include "ui/tabs/under_tab.h"
-#include "ui/tutorial/tutorial_manager.h"
 
 using namespace Engine;
 using namespace ScenePicture;
-using Brannoc::Reflection::UI::UnderTab;
-using Brannoc::Reflection::UI::Tutorial::TutorialManager;
 
 namespace {
 
@@ -39,24 +33,8 @@ constexpr const char* kItems = "ItemsView/Scroll/Viewport/Content/Items/";
 class AscensionPictures : public ::testing::TestWithParam<const char*> {
 protected:
     // Past the first quest (no tutorial) and a first ascension (the tab opens).
-    struct Fresh {
-        std::unique_ptr<AudioSystem> audio;
-        Fresh() : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-            SaveManager::data = PlayerDataClass{};
-            SaveManager::data.questIndex = 1;
-            SaveManager::data.ascensionCount = 1;
-            TutorialManager::targetGroupId.clear();
-            UnderTab::openedTab = nullptr;
-            UseBuiltAssets();
-        }
-        ~Fresh() {
-            TutorialManager::targetGroupId.clear();
-            Localization::Unload();
-            Resources::Clear(true);
-        }
-        Fresh(const Fresh&) = delete;
-        Fresh& operator=(const Fresh&) = delete;
-    } fresh;
+    FreshGameState fresh{
+        {.quietAudio = true, .unloadTerms = true, .questIndex = 1, .ascensionCount = 1, .noTutorial = true}};
     GameHost host{GameScene::Build, 20261225};
     FrameGrabber pictures;
     PlayerDataClass& data = SaveManager::data;

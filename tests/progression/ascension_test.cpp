@@ -8,13 +8,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "assist/audio_source_setting.h"
 #include "assist/resource_object_pooler.h"
 #include "assist/sound_manager.h"
 #include "core/game_scene_popup_index.h"
@@ -25,7 +23,6 @@
 #include "effects/coin_burst.h"
 #include "effects/gold_ui_text.h"
 #include "effects/weapon_piece_ui_text.h"
-#include "engine/audio/audio_system.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
 #include "engine/drawing/sprite_renderer.h"
@@ -35,9 +32,7 @@
 #include "engine/objects/runtime.h"
 #include "engine/objects/transform.h"
 #include "engine/resources/resources.h"
-#include "engine/text/localization.h"
 #include "engine/text/localized_text.h"
-#include "engine/text/number_format.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/event_system.h"
@@ -47,7 +42,7 @@
 #include "progression/ascension/ascension_direction_panel.h"
 #include "rules/ascension_rules.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/popup_manager.h"
@@ -85,30 +80,12 @@ class AscensionScene : public ::testing::Test {
 protected:
     // The live record, the tutorial in progress, the open tab and the auto switch outlive a
     // scene: every test starts anew, past the first quest so that no tutorial runs.
-    struct Fresh {
-        std::unique_ptr<AudioSystem> audio;
-        Fresh() : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-            SaveManager::data = PlayerDataClass{};
-            SaveManager::data.questIndex = 1;
-            TutorialManager::targetGroupId.clear();
-            UnderTab::openedTab = nullptr;
-            AutoUpgradeButton::useAutoUpgrade = false;
-            UpgradeButton::autoUpgradeOnHold = false;
-            NumberFormat::SetLocale("en_US");
-            UseBuiltAssets();
-            Localization::Load();
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-        }
-        ~Fresh() {
-            TutorialManager::targetGroupId.clear();
-            AutoUpgradeButton::useAutoUpgrade = false;
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-            Resources::Clear(true);
-            NumberFormat::UseEnvironmentLocale();
-        }
-        Fresh(const Fresh&) = delete;
-        Fresh& operator=(const Fresh&) = delete;
-    } fresh;
+    FreshGameState fresh{{.quietAudio = true,
+                          .gameTerms = true,
+                          .usLocale = true,
+                          .questIndex = 1,
+                          .noTutorial = true,
+                          .autoUpgradeOff = true}};
     GameHost host{GameScene::Build, 20261223};
     PlayerDataClass& data = SaveManager::data;
 

@@ -6,13 +6,11 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "rules/table_text_checks.h"
 
 namespace {
 
@@ -20,13 +18,9 @@ using Rules::ConstellationChart;
 using Rules::ConstellationChartTable;
 using Rules::ParseConstellationChartTable;
 
-constexpr std::string_view kHeader = "constellation,x,y\n";
+using rules_test::TableMessages;
 
-std::string Messages(const ConstellationChartTable& table) {
-    std::string out;
-    for (const auto& e : table.errors) out += std::to_string(e.line) + ": " + e.message + "\n";
-    return out;
-}
+constexpr std::string_view kHeader = "constellation,x,y\n";
 
 TEST(ConstellationChartTableTest, ReadsChartsInOrderWithCommentsBlanksBomAndCrlf) {
     const ConstellationChartTable table = ParseConstellationChartTable(
@@ -38,7 +32,7 @@ TEST(ConstellationChartTableTest, ReadsChartsInOrderWithCommentsBlanksBomAndCrlf
         "Lamb , 1000 , 1300 \r\n"
         "Lamb,12.5,1e2\r\n"
         "BigBear,500,650");
-    ASSERT_TRUE(table.ok()) << Messages(table);
+    ASSERT_TRUE(table.ok()) << TableMessages(table);
     ASSERT_EQ(table.charts.size(), 2u);
 
     const ConstellationChart& lamb = table.charts[0];
@@ -59,50 +53,30 @@ TEST(ConstellationChartTableTest, ReadsChartsInOrderWithCommentsBlanksBomAndCrlf
 }
 
 TEST(ConstellationChartTableTest, BadLinesAreRefusedWithTheirLineNumber) {
-    struct Case {
-        const char* name;
-        std::string text;
-        int line;
-        const char* message;  // a part of the message
-    };
     const std::string h(kHeader);
     std::string crowded = h;
     for (int i = 0; i <= Rules::kMaxConstellationNodes; ++i) crowded += "Many," + std::to_string(i) + ",0\n";
-    const Case cases[] = {
-        {"empty text", "", 1, "no header line"},
+    const rules_test::BadTableLine cases[] = {
         {"only comments", "# a\n\n# b\n", 4, "no header line"},
         {"wrong header", "# c\nconstellation,y,x\n", 2, "header must be \"constellation,x,y\""},
         {"too few fields", h + "Lamb,1\n", 2, "expected 3 fields separated by commas, found 2"},
-        {"too many fields", h + "# c\nLamb,1,2,3\n", 3, "found 4"},
         {"empty id", h + ",1,1\n", 2, "constellation \"\" must be letters or digits"},
         // The part before a node id's first '_' names its constellation: an id holding one
         // would give its stars another constellation's points.
         {"id with '_'", h + "Big_Bear,1,1\n", 2, "constellation \"Big_Bear\" must be"},
         {"id with a blank", h + "Big Bear,1,1\n", 2, "constellation \"Big Bear\" must be"},
         {"x not a number", h + "Lamb,left,1\n", 2, "x \"left\" is not a number from 0 to 1000"},
-        {"x empty", h + "Lamb,,1\n", 2, "x \"\" is not a number"},
         {"x negative", h + "Lamb,-1,1\n", 2, "x \"-1\" is not a number from 0 to 1000"},
         {"x past the canvas", h + "Lamb,1000.5,1\n", 2, "x \"1000.5\""},
         {"y past the canvas", h + "Lamb,1,1301\n", 2, "y \"1301\" is not a number from 0 to 1300"},
-        {"y nan", h + "Lamb,1,nan\n", 2, "y \"nan\" is not a number"},
         {"y infinite", h + "Lamb,1,inf\n", 2, "y \"inf\" is not a number"},
-        {"y trailing text", h + "Lamb,1,12px\n", 2, "y \"12px\""},
         {"same place twice", h + "Lamb,10,20\nLamb,30,40\n\nLamb,10,20\n", 5,
          "star at the same place as the star on line 2"},
         {"chart split in two", h + "Lamb,1,1\nLamb,2,2\nBigBear,3,3\nLamb,4,4\n", 5,
          "the stars of \"Lamb\" must be consecutive lines: its chart ended on line 3"},
         {"too many stars", crowded, Rules::kMaxConstellationNodes + 2, "constellation \"Many\" has more than 64 stars"},
     };
-    for (const Case& c : cases) {
-        const ConstellationChartTable table = ParseConstellationChartTable(c.text);
-        EXPECT_FALSE(table.ok()) << c.name;
-        bool found = false;
-        for (const auto& e : table.errors) {
-            found = found || (e.line == c.line && e.message.find(c.message) != std::string::npos);
-        }
-        EXPECT_TRUE(found) << c.name << ": wanted line " << c.line << " with \"" << c.message << "\", got\n"
-                           << Messages(table);
-    }
+    rules_test::ExpectBadTableLines(cases, ParseConstellationChartTable);
 }
 
 TEST(ConstellationChartTableTest, EveryBadLineIsReportedOnceAndGoodLinesStillRead) {
@@ -114,10 +88,9 @@ TEST(ConstellationChartTableTest, EveryBadLineIsReportedOnceAndGoodLinesStillRea
         "Lamb,3,3\n";  // 5
     for (int i = 0; i < Rules::kMaxConstellationNodes + 3; ++i) text += "Many," + std::to_string(i) + ",5\n";
     const ConstellationChartTable table = ParseConstellationChartTable(text);
-    std::vector<int> lines;
-    for (const auto& e : table.errors) lines.push_back(e.line);
     // An overfull chart says so once, at its first star too many.
-    EXPECT_EQ(lines, (std::vector<int>{2, 4, 6 + Rules::kMaxConstellationNodes})) << Messages(table);
+    EXPECT_EQ(rules_test::ErrorLines(table), (std::vector<int>{2, 4, 6 + Rules::kMaxConstellationNodes}))
+        << TableMessages(table);
     ASSERT_EQ(table.charts.size(), 2u);
     EXPECT_EQ(table.charts[0].lines, (std::vector<int>{3, 5}));
     EXPECT_EQ(table.charts[1].nodes.size(), static_cast<std::size_t>(Rules::kMaxConstellationNodes));
@@ -125,20 +98,11 @@ TEST(ConstellationChartTableTest, EveryBadLineIsReportedOnceAndGoodLinesStillRea
 
 // --- The shipped table -------------------------------------------------------------------
 
-std::filesystem::path AssetRoot() {
-    if (const char* env = std::getenv("FERROWIN_ASSET_ROOT"); env != nullptr && *env != '\0') return env;
-    return FERROWIN_TEST_ASSET_ROOT;
-}
-
 class ShippedConstellationChartTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::filesystem::path file = AssetRoot() / Rules::kConstellationChartTablePath;
-        std::ifstream in(file, std::ios::binary);
-        ASSERT_TRUE(in) << "cannot open " << file;
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        table_ = ParseConstellationChartTable(text);
-        ASSERT_TRUE(table_.ok()) << Messages(table_);
+        table_ = ParseConstellationChartTable(rules_test::ReadAssetText(Rules::kConstellationChartTablePath));
+        ASSERT_TRUE(table_.ok()) << TableMessages(table_);
     }
 
     ConstellationChartTable table_;

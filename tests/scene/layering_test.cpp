@@ -17,9 +17,8 @@
 #include "engine/drawing/scene_renderer.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
-#include "engine/resources/resources.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_host.h"
 #include "support/scene_picture.h"
 #include "ui/popup_manager.h"
@@ -33,14 +32,8 @@ namespace {
 
 class Layering : public ::testing::Test {
 protected:
-    struct Fresh {
-        Fresh() {
-            SaveManager::data = PlayerDataClass{};
-            SaveManager::data.questIndex = 1;  // past the first quest: no tutorial unless asked
-            UseBuiltAssets();
-        }
-        ~Fresh() { Resources::Clear(true); }
-    } fresh;
+    // Past the first quest: no tutorial unless asked.
+    FreshGameState fresh{{.questIndex = 1}};
     GameHost host{GameScene::Build, 20261223};
     FrameGrabber pictures;
 
@@ -88,9 +81,10 @@ TEST_F(Layering, CoinsInFlightPassUnderAnOpenDialog) {
 
 TEST_F(Layering, AnOpenTabCoversTheScreenAndTheBarButNotTheCounters) {
     ASSERT_TRUE(pictures.ok());
+    SaveManager::data.preservedHighestSwordLevel = 15;  // the event shop opens; its panel is bare
     host.Step(2);
     const Frame closed = Draw();
-    host.Press("Canvas/TabBar/ShopTabButton");
+    host.Press("Canvas/TabBar/EventShopTabButton");
     host.StepSeconds(0.5);
     const Frame open = Draw();
     // The bar under the shade, the counters over it, the panel's dark wood in the middle.

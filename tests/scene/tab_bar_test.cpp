@@ -19,8 +19,10 @@
 #include "engine/widgets/event_system.h"
 #include "forging/attempt/character_manager.h"
 #include "forging/attempt/upgrade_button.h"
+#include "forging/screen/upgrade_tab_manager.h"
 #include "progression/collection/collection_sword_item.h"
 #include "progression/tabs/event_shop_tab_open_button.h"
+#include "rules/quest_rules.h"
 #include "scene/game_scene.h"
 #include "support/built_assets.h"
 #include "support/game_checks.h"
@@ -181,6 +183,25 @@ TEST_F(TabBar, TheCollectionListsEveryWeaponWithAFewRecycledEntries) {
     host.Step(3);
     EXPECT_NE(entryShowing(153), nullptr);
     EXPECT_EQ(list->targetContent->childCount(), objects);
+}
+
+// A guide quest touched before it is done plays the tutorial of its kind: each points at a
+// control the player can press from the forging screen (with a weapon to sell), except the
+// clip's, whose share button comes with the clip sharing.
+TEST_F(TabBar, TheTutorialOfEachQuestKindPointsAtAControl) {
+    data.swordLevel = 3;
+    host.Step(2);
+    UpgradeTabManager::instance->UpdateUI();
+    for (std::int32_t k = 0; k < Rules::kQuestKindCount; ++k) {
+        const auto kind = static_cast<Rules::QuestKind>(k);
+        const std::string name(Rules::QuestKindName(kind));
+        SCOPED_TRACE(name);
+        TutorialManager::instance->PlayTutorial(name);
+        host.Step(2);
+        EXPECT_EQ(static_cast<bool>(TutorialManager::instance->bestOrderEndpoint), kind != Rules::QuestKind::ShareClip);
+        TutorialManager::instance->StopTutorial();
+        host.Step(2);
+    }
 }
 
 class NewPlayer : public TabBar {

@@ -12,6 +12,8 @@
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
 
+#include <gtest/gtest.h>
+
 using namespace Engine;
 
 namespace ScenePicture {
@@ -132,6 +134,7 @@ Frame FrameGrabber::Draw() {
     SceneRenderer().Build(list);
     video_->Draw(list, Color::Black());
     Frame pixels = video_->ReadFrame();
+    EXPECT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight) << "the video read a frame of another size";
     pixels.resize(static_cast<std::size_t>(kWidth) * kHeight);
     return pixels;
 }

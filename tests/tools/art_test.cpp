@@ -698,4 +698,181 @@ TEST(Icons, MarksOfTheShopSayWhatTheyMean) {
     EXPECT_GT(std::min({letter[0], letter[1], letter[2]}), 200);
 }
 
+// ---- The star charts' pictures, the guide quest's panel and the costume shop's pieces
+
+TEST(ChartPictures, StarAndLineAreWhiteToBeTintedAndTheStarHasFourPoints) {
+    // Every shown pixel white, so that the chart's state colours come through as they are.
+    for (const char* path : {AssetCatalog::kConstellationStar, AssetCatalog::kConstellationLine}) {
+        Assetgen::Image img = MustLoad(path);
+        for (int y = 0; y < img.height; ++y) {
+            for (int x = 0; x < img.width; ++x) {
+                std::array<int, 4> p = PixelAt(img, x, y);
+                if (p[3] > 0) {
+                    ASSERT_GE(std::min({p[0], p[1], p[2]}), 250) << path << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+    Assetgen::Image star = MustLoad(AssetCatalog::kConstellationStar);
+    ASSERT_EQ(star.width, 128);
+    ASSERT_EQ(star.height, 128);
+    EXPECT_EQ(PixelAt(star, 64, 64)[3], 255) << "no bright core";
+    // The points reach far along the axes and hardly at all along the diagonals; a faint halo
+    // lies between them, and the corners stay clear (measured: about 120 along, 20 between).
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        const int along = PixelAt(star, 64 + dx * 26, 64 + dy * 26)[3];
+        const int between = PixelAt(star, 64 + (dx + dy) * 18, 64 + (dy - dx) * 18)[3];
+        EXPECT_GT(along, 96) << dx << ", " << dy;
+        EXPECT_GT(between, 0) << "no halo";
+        EXPECT_LT(between, along / 3) << dx << ", " << dy;
+    }
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{127, 0}, std::pair{0, 127}, std::pair{127, 127}}) {
+        EXPECT_EQ(PixelAt(star, x, y)[3], 0);
+    }
+
+    EXPECT_EQ(Border(AssetCatalog::kConstellationLine), (std::array<int, 4>{8, 0, 8, 0}));
+    Assetgen::Image line = MustLoad(AssetCatalog::kConstellationLine);
+    ASSERT_EQ(line.width, 64);
+    ASSERT_EQ(line.height, 8);
+    EXPECT_LE(StretchDifference(line, {8, 0, 8, 0}, true), 2);
+    // A glowing bar: solid in its middle rows, soft towards its long edges.
+    EXPECT_EQ(PixelAt(line, 32, 3)[3], 255);
+    EXPECT_EQ(PixelAt(line, 32, 4)[3], 255);
+    EXPECT_LT(PixelAt(line, 32, 1)[3], 128);
+    EXPECT_EQ(PixelAt(line, 32, 0)[3], 0);
+}
+
+TEST(ChartPictures, TheSkyIsADarkNavyWithTinyStarsDarkerTowardsItsFrame) {
+    Assetgen::Image sky = MustLoad(AssetCatalog::kConstellationSky);
+    ASSERT_EQ(sky.width, 1080);
+    ASSERT_EQ(sky.height, 1400);
+    // Opaque, dark and blue in the middle; darker again near every edge.
+    const std::array<int, 4> middle = PixelAt(sky, 540, 700);
+    EXPECT_EQ(middle[3], 255);
+    EXPECT_LT(Luminance(middle), 80);
+    EXPECT_GT(middle[2], middle[0] + 20);
+    int brightestEdge = 0;
+    for (int i = 0; i < 1080; i += 7) {
+        brightestEdge = std::max({brightestEdge, Luminance(PixelAt(sky, i, 2)), Luminance(PixelAt(sky, i, 1397))});
+    }
+    for (int i = 0; i < 1400; i += 7) {
+        brightestEdge = std::max({brightestEdge, Luminance(PixelAt(sky, 2, i)), Luminance(PixelAt(sky, 1077, i))});
+    }
+    double middleLight = 0.0;
+    for (int y = 600; y < 800; ++y) {
+        for (int x = 440; x < 640; ++x) middleLight += Luminance(PixelAt(sky, x, y));
+    }
+    EXPECT_LT(brightestEdge, middleLight / (200.0 * 200.0)) << "the edges are not dark";
+    // Tiny stars: many small points brighter than the sky beside them, none of them as bright
+    // as the chart's own stars (a locked one tinted over the sky peaks about 140).
+    int stars = 0, brightest = 0;
+    for (int y = 4; y < sky.height - 4; ++y) {
+        for (int x = 4; x < sky.width - 4; ++x) {
+            const int here = Luminance(PixelAt(sky, x, y));
+            const int around = std::max({Luminance(PixelAt(sky, x - 4, y)), Luminance(PixelAt(sky, x + 4, y)),
+                                         Luminance(PixelAt(sky, x, y - 4)), Luminance(PixelAt(sky, x, y + 4))});
+            if (here > around + 25) ++stars, brightest = std::max(brightest, here);
+        }
+    }
+    EXPECT_GT(stars, 200);
+    EXPECT_LT(brightest, 170);
+}
+
+TEST(ChartPictures, TheConstellationIconsAreSmallIconsTheBearGold) {
+    for (const char* path : {AssetCatalog::kIconRam, AssetCatalog::kIconBigBear}) {
+        Assetgen::Image img = MustLoad(path);
+        ASSERT_EQ(img.width, 96) << path;
+        ASSERT_EQ(img.height, 96) << path;
+        const double share = static_cast<double>(AssetRoot::OpaquePixels(img)) / (96 * 96);
+        EXPECT_GE(share, 0.12) << path;
+        EXPECT_LE(share, 0.8) << path;
+    }
+    // The ram's head is pale wool; the dipper's stars are gold.
+    const std::array<int, 4> wool = PixelAt(MustLoad(AssetCatalog::kIconRam), 48, 62);
+    EXPECT_GT(std::min({wool[0], wool[1], wool[2]}), 170);
+    const std::array<double, 3> bear = MeanColour(MustLoad(AssetCatalog::kIconBigBear));
+    EXPECT_GT(bear[0], bear[2] + 60);
+}
+
+TEST(QuestAndCostumePictures, HaveTheirSizesBordersAndStretchWithoutSmearing) {
+    struct Case {
+        const char* path;
+        int width, height;
+        std::array<int, 4> border;  // all -1: not sliced
+        double minShare, maxShare;  // of the pixels at least half opaque
+    };
+    constexpr std::array<int, 4> kNone{-1, -1, -1, -1};
+    const Case cases[] = {
+        {AssetCatalog::kQuestPanel, 512, 144, {48, 48, 48, 48}, 0.8, 1.0},
+        {AssetCatalog::kQuestPanelLit, 512, 144, {48, 48, 48, 48}, 0.8, 1.0},
+        {AssetCatalog::kIconQuest, 64, 64, kNone, 0.4, 0.95},
+        {AssetCatalog::kCostumeEntry, 300, 160, {48, 48, 48, 48}, 0.9, 1.0},
+        {AssetCatalog::kRibbonWorn, 280, 86, kNone, 0.5, 0.95},
+        {AssetCatalog::kPriceTag, 280, 86, kNone, 0.5, 0.95},
+        {AssetCatalog::kCostumeMark, 96, 96, kNone, 0.5, 0.9},
+        {AssetCatalog::kIconSword, 96, 96, kNone, 0.12, 0.5},
+    };
+    for (const Case& c : cases) {
+        Assetgen::Image img = MustLoad(c.path);
+        ASSERT_EQ(img.width, c.width) << c.path;
+        ASSERT_EQ(img.height, c.height) << c.path;
+        const double share = static_cast<double>(AssetRoot::OpaquePixels(img)) / (img.width * img.height);
+        EXPECT_GE(share, c.minShare) << c.path;
+        EXPECT_LE(share, c.maxShare) << c.path;
+        EXPECT_EQ(Border(c.path), c.border) << c.path;
+        if (c.border == kNone) continue;
+        EXPECT_LE(StretchDifference(img, c.border, true), 2) << c.path;
+        EXPECT_LE(StretchDifference(img, c.border, false), 2) << c.path;
+    }
+}
+
+TEST(QuestAndCostumePictures, TheLitPanelIsThePanelsShapeInGoldOverAMidToneScroll) {
+    Assetgen::Image panel = MustLoad(AssetCatalog::kQuestPanel), lit = MustLoad(AssetCatalog::kQuestPanelLit);
+    ASSERT_EQ(panel.width, lit.width);
+    ASSERT_EQ(panel.height, lit.height);
+    // Faded in over the panel, it lights exactly the panel: the same pixels shown, a few
+    // anti-aliased edge pixels aside.
+    int differ = 0, shown = 0;
+    for (int y = 0; y < panel.height; ++y) {
+        for (int x = 0; x < panel.width; ++x) {
+            const bool a = PixelAt(panel, x, y)[3] >= 128, b = PixelAt(lit, x, y)[3] >= 128;
+            differ += a != b ? 1 : 0;
+            shown += a ? 1 : 0;
+        }
+    }
+    EXPECT_LT(differ, shown / 200);
+    const std::array<double, 3> gold = MeanColour(lit);
+    EXPECT_GT(gold[0], 240);
+    EXPECT_GT(gold[0], gold[2] + 100);
+    // The parchment is mid-toned: dark ink reads on it and the gold light shows over it.
+    const int sheet = Luminance(PixelAt(panel, 256, 72));
+    EXPECT_GT(sheet, 120);
+    EXPECT_LT(sheet, 210);
+}
+
+TEST(QuestAndCostumePictures, MarksTagAndSwordLookTheirPart) {
+    // The worn marks are gold, each with a white tick.
+    for (const char* path : {AssetCatalog::kRibbonWorn, AssetCatalog::kCostumeMark}) {
+        const std::array<double, 3> mean = MeanColour(MustLoad(path));
+        EXPECT_GT(mean[0], mean[2] + 60) << path;
+        EXPECT_GT(mean[1], mean[2] + 20) << path;
+    }
+    const std::array<int, 4> tick = PixelAt(MustLoad(AssetCatalog::kCostumeMark), 48, 60);
+    EXPECT_GT(std::min({tick[0], tick[1], tick[2]}), 200) << "no white tick in the badge";
+    // The tag is gem green, with a dark round socket on its left for the gem icon.
+    Assetgen::Image tag = MustLoad(AssetCatalog::kPriceTag);
+    const std::array<int, 4> body = PixelAt(tag, 180, 43), socket = PixelAt(tag, 54, 43);
+    EXPECT_GT(body[1], body[0] + 60);
+    EXPECT_GT(body[1], body[2] + 20);
+    EXPECT_EQ(socket[3], 255);
+    EXPECT_LT(Luminance(socket) + 60, Luminance(body));
+    // The sword stands upright and narrow: its blade, guard and grip on the middle column.
+    Assetgen::Image sword = MustLoad(AssetCatalog::kIconSword);
+    for (int y = 12; y < 88; y += 4) EXPECT_GE(PixelAt(sword, 48, y)[3], 200) << y;
+    int bladeWidth = 0;
+    for (int x = 0; x < 96; ++x) bladeWidth += PixelAt(sword, x, 40)[3] >= 128 ? 1 : 0;
+    EXPECT_GE(bladeWidth, 14);
+    EXPECT_LE(bladeWidth, 30);
+}
+
 }  // namespace

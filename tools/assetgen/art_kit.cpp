@@ -113,6 +113,31 @@ void DrawMetalCapsule(Canvas& canvas, Vec2 a, Vec2 b, float r, const Palette::Me
         outline);
 }
 
+void DrawTick(Canvas& c, Vec2 centre, float scale, Color top, Color bottom, float outline) {
+    // The tick's corners around its centre at scale 1.
+    static const Vec2 kCorners[] = {{-39, 4}, {-25, -10}, {-11, 4}, {25, -34}, {39, -20}, {-11, 34}};
+    std::vector<Vec2> tick;
+    for (Vec2 p : kCorners) tick.push_back(centre + p * scale);
+    auto shape = [&](Vec2 q) { return Sdf::Polygon(q, tick) - 2.0f * scale; };
+    Bevelled(c, BoxOf(tick, 6.0f * scale), shape, top, bottom, outline, 5.0f * scale);
+    Gloss(c, BoxOf(tick, 6.0f * scale), shape, centre.y - 36.0f * scale, centre.y + 14.0f * scale, 0.3f);
+}
+
+Canvas SoftBar(int width, int height, float end, float soft) {
+    Canvas c(width, height);
+    const float mid = static_cast<float>(height) * 0.5f;
+    const float radius = mid - 1.0f;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Vec2 q{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            float d = Sdf::Capsule(q, {end, mid}, {static_cast<float>(width) - end, mid}, radius);
+            float a = Smoothstep(0.0f, soft, -d);
+            if (a > 0.0f) c.Blend(x, y, {1, 1, 1, 1}, a);
+        }
+    }
+    return c;
+}
+
 Canvas Polish(const Canvas& body, float outline, Color glow, float glowAmount, float glowSigma) {
     Canvas out = body;
     if (outline > 0.0f) out.Draw(body.Dilated(outline, Palette::kOutline), 0, 0, 1.0f, BlendMode::Under);

@@ -77,6 +77,15 @@ void Gloss(Canvas& c, Box box, const Shape& shape, float y0, float y1, float str
         });
 }
 
+// A tick drawn as one bevelled polygon, about 78 x 68 px at scale 1 around its centre, with a
+// soft sheen on its upper part.
+void DrawTick(Canvas& c, Vec2 centre, float scale, Color top, Color bottom, float outline);
+
+// A white bar along x, opaque along its middle and fading over `soft` pixels towards its long
+// edges; its round ends lie `end` pixels in from the picture's sides, so that a slicing border
+// of that width keeps them round while the middle stretches.
+Canvas SoftBar(int width, int height, float end, float soft);
+
 // The last touch of every object sprite: dark outline all around, then an aura of the
 // given strength and colour behind it.
 Canvas Polish(const Canvas& body, float outline, Color glow, float glowAmount, float glowSigma);

@@ -141,6 +141,33 @@ inline constexpr const char* kIconInfo = "Sprites/UI/IconInfo";
 inline constexpr const char* kIconItems = "Sprites/UI/IconItems";
 inline constexpr const char* kIconAbilities = "Sprites/UI/IconAbilities";
 
+// The guide quest's panel on the forging screen: an aged parchment scroll (512 x 144, sliced
+// 48) and, the same size and borders, its lit state: the scroll's shape as a gold light,
+// faded in over it while a completed quest waits; a scroll with a tick (64 x 64).
+inline constexpr const char* kQuestPanel = "Sprites/UI/QuestPanel";
+inline constexpr const char* kQuestPanelLit = "Sprites/UI/QuestPanelLit";
+inline constexpr const char* kIconQuest = "Sprites/UI/IconQuest";
+
+// The costume shop: an entry's wooden frame (300 x 160, sliced 48: corners, studs and mitres
+// keep their size, the sides stretch along, the plain recessed field fills the rest), the
+// gold ribbon with a tick of the costume worn and the gem-green price tag with a socket on its
+// left for a gem icon (both 280 x 86), a gold badge with a tick and a plain upright sword
+// (both 96 x 96).
+inline constexpr const char* kCostumeEntry = "Sprites/UI/CostumeEntry";
+inline constexpr const char* kRibbonWorn = "Sprites/UI/RibbonWorn";
+inline constexpr const char* kPriceTag = "Sprites/UI/PriceTag";
+inline constexpr const char* kCostumeMark = "Sprites/UI/CostumeMark";
+inline constexpr const char* kIconSword = "Sprites/UI/IconSword";
+
+// The star charts: a soft four-pointed white star (128 x 128) and a glowing white line
+// (64 x 8, sliced 8 0 8 0), both tinted by the chart; the night sky behind them
+// (1080 x 1400, dark towards its edges); the icons of the two constellations (96 x 96).
+inline constexpr const char* kConstellationStar = "Sprites/Constellation/Star";
+inline constexpr const char* kConstellationSky = "Sprites/Constellation/Sky";
+inline constexpr const char* kConstellationLine = "Sprites/Constellation/Line";
+inline constexpr const char* kIconRam = "Sprites/UI/IconRam";
+inline constexpr const char* kIconBigBear = "Sprites/UI/IconBigBear";
+
 // Particles and effect pictures (white or light, to be tinted by the effect).
 inline constexpr const char* kSpark = "Sprites/Effects/Spark";
 inline constexpr const char* kGlow = "Sprites/Effects/Glow";

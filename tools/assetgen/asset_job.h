@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "image.h"
 #include "wav_codec.h"
@@ -29,5 +31,15 @@ struct AssetJob {
     // The file name under the asset root: path plus ".png" or ".wav".
     std::string fileName() const { return path + (isPicture() ? ".png" : ".wav"); }
 };
+
+// Adds the job of the picture at path that make draws, sliced with border when given.
+inline void AddPicture(std::vector<AssetJob>& jobs, std::string path, std::function<Image()> make,
+                       std::optional<SliceBorder> border = std::nullopt) {
+    AssetJob job;
+    job.path = std::move(path);
+    job.picture = std::move(make);
+    job.border = border;
+    jobs.push_back(std::move(job));
+}
 
 }  // namespace Assetgen

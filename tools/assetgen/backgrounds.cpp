@@ -251,22 +251,15 @@ Image Shadow() {
     return c.ToImage();
 }
 
-void Add(std::vector<AssetJob>& jobs, const char* path, Image (*make)()) {
-    AssetJob job;
-    job.path = path;
-    job.picture = make;
-    jobs.push_back(std::move(job));
-}
-
 }  // namespace
 
 void AddBackgrounds(std::vector<AssetJob>& jobs) {
     namespace P = AssetCatalog;
-    Add(jobs, P::kBackgroundWall, Wall);
-    Add(jobs, P::kBackgroundFloor, Floor);
-    Add(jobs, P::kBackgroundAnvil, Anvil);
-    Add(jobs, P::kBackgroundFurnace, Furnace);
-    Add(jobs, P::kBackgroundShadow, Shadow);
+    AddPicture(jobs, P::kBackgroundWall, Wall);
+    AddPicture(jobs, P::kBackgroundFloor, Floor);
+    AddPicture(jobs, P::kBackgroundAnvil, Anvil);
+    AddPicture(jobs, P::kBackgroundFurnace, Furnace);
+    AddPicture(jobs, P::kBackgroundShadow, Shadow);
 }
 
 }  // namespace Assetgen

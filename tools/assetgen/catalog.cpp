@@ -7,6 +7,7 @@ std::vector<AssetJob> BuildCatalog() {
     AddMusic(jobs);
     AddBackgrounds(jobs);
     AddSounds(jobs);
+    AddConstellation(jobs);
     AddWeapons(jobs);
     AddHammers(jobs);
     AddCharacters(jobs);

@@ -23,6 +23,7 @@ void AddCharacters(std::vector<AssetJob>& jobs);
 void AddUi(std::vector<AssetJob>& jobs);
 void AddEffects(std::vector<AssetJob>& jobs);
 void AddItems(std::vector<AssetJob>& jobs);
+void AddConstellation(std::vector<AssetJob>& jobs);
 
 // The item ids that have an icon ("Sprites/Items/" + id), in the shop's order.
 std::vector<std::string> ItemIconIds();

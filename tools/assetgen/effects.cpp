@@ -187,28 +187,21 @@ Image Shield() {
     return c.ToImage();
 }
 
-void Add(std::vector<AssetJob>& jobs, const char* path, Image (*make)()) {
-    AssetJob job;
-    job.path = path;
-    job.picture = make;
-    jobs.push_back(std::move(job));
-}
-
 }  // namespace
 
 void AddEffects(std::vector<AssetJob>& jobs) {
     namespace P = AssetCatalog;
-    Add(jobs, P::kSpark, Spark);
-    Add(jobs, P::kGlow, Glow);
-    Add(jobs, P::kStar, Star);
-    Add(jobs, P::kSmoke, Smoke);
-    Add(jobs, P::kRing, Ring);
-    Add(jobs, P::kEmber, Ember);
-    Add(jobs, P::kShard, Shard);
-    Add(jobs, P::kFlash, Flash);
-    Add(jobs, P::kGodRay, GodRay);
-    Add(jobs, P::kSunburst, Sunburst);
-    Add(jobs, P::kShield, Shield);
+    AddPicture(jobs, P::kSpark, Spark);
+    AddPicture(jobs, P::kGlow, Glow);
+    AddPicture(jobs, P::kStar, Star);
+    AddPicture(jobs, P::kSmoke, Smoke);
+    AddPicture(jobs, P::kRing, Ring);
+    AddPicture(jobs, P::kEmber, Ember);
+    AddPicture(jobs, P::kShard, Shard);
+    AddPicture(jobs, P::kFlash, Flash);
+    AddPicture(jobs, P::kGodRay, GodRay);
+    AddPicture(jobs, P::kSunburst, Sunburst);
+    AddPicture(jobs, P::kShield, Shield);
 }
 
 }  // namespace Assetgen

@@ -880,21 +880,6 @@ Image ItemPanel(const PanelLook& look) {
     return c.ToImage();
 }
 
-// White, opaque along its middle and soft towards its long edges; its round ends lie within
-// the 8 px borders so that stretching it along x keeps them round.
-Image ItemLine() {
-    Canvas c(64, 24);
-    for (int y = 0; y < 24; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            Vec2 q{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            float d = Sdf::Capsule(q, {8, 12}, {56, 12}, 11.0f);
-            float a = Smoothstep(0.0f, 6.0f, -d);
-            if (a > 0.0f) c.Blend(x, y, {1, 1, 1, 1}, a);
-        }
-    }
-    return c.ToImage();
-}
-
 }  // namespace
 
 std::vector<std::string> ItemIconIds() {
@@ -930,7 +915,7 @@ void AddItems(std::vector<AssetJob>& jobs) {
     }
     AssetJob line;
     line.path = P::kItemPanelLine;
-    line.picture = [] { return ItemLine(); };
+    line.picture = [] { return SoftBar(64, 24, 8.0f, 6.0f).ToImage(); };
     line.border = SliceBorder{8, 0, 8, 0};
     jobs.push_back(std::move(line));
 }

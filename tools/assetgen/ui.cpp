@@ -1,7 +1,9 @@
 // Interface pictures: hearts, currency icons, buttons, panels, the gauge, toggles, tab
 // buttons, small icons and the rank panels. Dark wood and leather with gold trim; sliced
 // pictures keep every corner detail inside their borders and a plain centre.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "art_kit.h"
@@ -565,10 +567,7 @@ Image IconNotYet() {
 Image IconOwned() {
     // A gold tick.
     Canvas c(96, 96);
-    std::vector<Vec2> tick = {{10, 50}, {24, 36}, {38, 50}, {74, 12}, {88, 26}, {38, 80}};
-    auto shape = [&](Vec2 q) { return Sdf::Polygon(q, tick) - 2.0f; };
-    Bevelled(c, BoxOf(tick, 6.0f), shape, kGoldLight, kGoldDark, 3.0f, 5.0f);
-    Gloss(c, c.bounds(), shape, 10, 60, 0.3f);
+    DrawTick(c, {49, 46}, 1.0f, kGoldLight, kGoldDark, 3.0f);
     Twinkle(c, {74, 16}, 12.0f, WithAlpha(kHotWhite, 0.9f));
     return c.ToImage();
 }
@@ -843,23 +842,42 @@ float MitredGrain(Vec2 q, float w, float h, uint32_t seed) {
     return FractalNoise(across * 0.32f, toEnd < toSide ? 3.7f : 9.1f, seed, 3);
 }
 
-Image UnderTabPanel() {
-    constexpr float kSide = 256.0f;
-    Canvas c(256, 256);
-    const Vec2 centre{kSide * 0.5f, kSide * 0.5f};
-    auto frame = [&](Vec2 q) { return Sdf::RoundBox(q, centre, {125, 125}, 30.0f); };
+// A wooden frame with mitred corners, a gold line, gold studs and a darker recessed field.
+// Everything but the field's plain middle lies within 48 px of the edge (the studs and
+// mitres within 30), so any slicing border from 48 up stretches it cleanly.
+struct WoodFrameLook {
+    Color grainLight;
+    Color grainDark;
+    Color field;
+    uint32_t seed;
+};
+// The sliding tabs' big panel, and the costume shop's entry: lighter, redder wood around a
+// warmer field, so that the blacksmith previewed in it stands out from the page behind.
+const WoodFrameLook kUnderTabWood{Hex(0x7A4C2A), Hex(0x5C3619), Hex(0x1E1410), 31u};
+const WoodFrameLook kCostumeWood{Hex(0x9A6034), Hex(0x6E4020), Hex(0x3A2619), 53u};
+
+Image WoodFrame(int width, int height, const WoodFrameLook& look) {
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    Canvas c(width, height);
+    const Vec2 centre{w * 0.5f, h * 0.5f};
+    auto frame = [&](Vec2 q) { return Sdf::RoundBox(q, centre, {w * 0.5f - 3.0f, h * 0.5f - 3.0f}, 30.0f); };
     FillOutlined(
         c, c.bounds(), frame,
         [&](Vec2 q, float d) {
-            Color base = MixColor(Hex(0x7A4C2A), Hex(0x5C3619), MitredGrain(q, kSide, kSide, 31u));
+            Color base = MixColor(look.grainLight, look.grainDark, MitredGrain(q, w, h, look.seed));
             float s = BevelShade(frame, q, d, 7.0f);
             return s > 0 ? MixColor(base, Hex(0xC48C5A), s) : MixColor(base, Hex(0x2A160A), -s * 0.8f);
         },
         3.0f, kOutline);
+    // Each corner's way in, along its mitre (45 degrees whatever the picture's proportions).
+    const float halfSide = std::min(w, h) * 0.5f;
+    const Vec2 corners[] = {{0, 0}, {w, 0}, {0, h}, {w, h}};
+    auto inward = [&](Vec2 corner) {
+        return Normalized(Vec2{corner.x > 0.0f ? -halfSide : halfSide, corner.y > 0.0f ? -halfSide : halfSide});
+    };
     // Mitre joints at the corners, where the sides of the frame meet.
-    for (Vec2 corner : {Vec2{0, 0}, Vec2{kSide, 0}, Vec2{0, kSide}, Vec2{kSide, kSide}}) {
-        Vec2 inward = Normalized(centre - corner);
-        Vec2 a = corner + inward * 12.0f, b = corner + inward * 38.0f;
+    for (Vec2 corner : corners) {
+        Vec2 a = corner + inward(corner) * 12.0f, b = corner + inward(corner) * 38.0f;
         FillSolid(
             c, Union(BoxAround(a, 2, 2), BoxAround(b, 2, 2)),
             [&](Vec2 q) { return Sdf::Intersect(Sdf::Capsule(q, a, b, 0.8f), frame(q)); },
@@ -870,21 +888,18 @@ Image UnderTabPanel() {
     StrokeEdge(
         c, c.bounds(), [&](Vec2 q) { return trim(q) - 0.7f; }, 1.2f, kGold);
     // The recessed field: shadowed under its top and left edges, a faint lip below.
-    auto field = [&](Vec2 q) { return Sdf::RoundBox(q, centre, {100, 100}, 16.0f); };
+    auto field = [&](Vec2 q) { return Sdf::RoundBox(q, centre, {w * 0.5f - 28.0f, h * 0.5f - 28.0f}, 16.0f); };
     FillOutlined(
         c, c.bounds(), field,
         [&](Vec2 q, float d) {
-            Color base = Hex(0x1E1410);
+            Color base = look.field;
             float s = BevelShade(field, q, d, 10.0f);
             base = s > 0 ? MixColor(base, Hex(0x070403), s * 0.9f) : MixColor(base, Hex(0x4A3426), -s * 0.7f);
             return MixColor(base, Hex(0x0E0907), Smoothstep(-6.0f, 0.0f, d) * 0.5f);
         },
         2.0f, kOutline);
     // Gold studs in the corners, inside the slicing borders.
-    for (Vec2 corner : {Vec2{0, 0}, Vec2{kSide, 0}, Vec2{0, kSide}, Vec2{kSide, kSide}}) {
-        Vec2 p = corner + Normalized(centre - corner) * 27.0f;
-        DrawMetalCircle(c, p, 4.5f, kGoldMetal, 1.5f);
-    }
+    for (Vec2 corner : corners) DrawMetalCircle(c, corner + inward(corner) * 27.0f, 4.5f, kGoldMetal, 1.5f);
     return c.ToImage();
 }
 
@@ -1078,6 +1093,229 @@ Image TutorialWave() {
     return c.ToImage();
 }
 
+// ---- Guide quests
+
+// A parchment scroll lying across: a sheet between two rolls, each roll capped by a wooden
+// knob above and below. The sheet's colour is level through the middle third of its rows and
+// changes across its long edges only, so a panel of it slices cleanly; its aged tone is mid-dark
+// so that the gold light of a completed quest shows over it and dark ink reads on it.
+struct Scroll {
+    float width;
+    float height;
+    float roll;  // a roll's radius
+    float line;  // the outline
+
+    float Scale() const { return line / 3.0f; }
+    float RollX(int side) const { return side == 0 ? roll + line + 2.0f : width - roll - line - 2.0f; }
+    float RollHalf() const { return height * 0.5f - (line + roll * 0.6f + 1.0f); }
+    float KnobY(int end) const {
+        float y = line + roll * 0.3f + 1.0f;
+        return end == 0 ? y : height - y;
+    }
+    float RollShape(Vec2 q, int side) const {
+        return Sdf::RoundBox(q, {RollX(side), height * 0.5f}, {roll, RollHalf()}, roll * 0.5f);
+    }
+    float KnobShape(Vec2 q, int side, int end) const {
+        return Sdf::RoundBox(q, {RollX(side), KnobY(end)}, {roll * 0.45f, roll * 0.28f}, roll * 0.2f);
+    }
+    float Sheet(Vec2 q) const {
+        Vec2 half{(RollX(1) - RollX(0)) * 0.5f, RollHalf() - roll * 0.3f};
+        return Sdf::RoundBox(q, {width * 0.5f, height * 0.5f}, half, roll * 0.2f);
+    }
+    float Whole(Vec2 q) const {
+        float d = Sheet(q);
+        for (int side = 0; side < 2; ++side) {
+            d = Sdf::Union(d, RollShape(q, side));
+            for (int end = 0; end < 2; ++end) d = Sdf::Union(d, KnobShape(q, side, end));
+        }
+        return d;
+    }
+};
+
+const Color kSheetLight = Hex(0xDDB97E), kSheetDark = Hex(0xB38C58), kSheetBurnt = Hex(0x6E4A26);
+
+void DrawScroll(Canvas& c, const Scroll& s) {
+    const float k = s.Scale();
+    for (int side = 0; side < 2; ++side) {
+        for (int end = 0; end < 2; ++end) {
+            Bevelled(
+                c, c.bounds(), [&](Vec2 q) { return s.KnobShape(q, side, end); }, kWoodLight, kWoodDark, s.line * 0.8f,
+                2.0f * k);
+        }
+    }
+    auto sheet = [&](Vec2 q) { return s.Sheet(q); };
+    FillOutlined(
+        c, c.bounds(), sheet,
+        [&](Vec2 q, float d) {
+            // Lighter above, darker below, level through the rows a slicing stretches.
+            float f = q.y / s.height;
+            float t = 0.5f * Smoothstep(0.1f, 0.32f, f) + 0.5f * Smoothstep(0.68f, 0.9f, f);
+            Color base = MixColor(kSheetLight, kSheetDark, t);
+            float b = BevelShade(sheet, q, d, 3.0f * k);
+            base = b > 0 ? MixColor(base, Shade(kSheetLight, 0.3f), b * 0.6f) : MixColor(base, kSheetBurnt, -b * 0.6f);
+            // Edges browned with age.
+            return MixColor(base, kSheetBurnt, Smoothstep(-9.0f * k, 0.0f, d) * 0.55f);
+        },
+        s.line, kOutline);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return sheet(q) + 7.0f * k; }, 1.5f * k, WithAlpha(kSheetBurnt, 0.6f));
+    for (int side = 0; side < 2; ++side) {
+        const float x = s.RollX(side);
+        auto roll = [&](Vec2 q) { return s.RollShape(q, side); };
+        FillOutlined(
+            c, c.bounds(), roll,
+            [&](Vec2 q, float) {
+                // A cylinder lit from the left: the colour changes across it only.
+                float u = (q.x - x) / s.roll;
+                float shade = std::pow(Clamp01(std::fabs(u + 0.35f) / 1.35f), 1.3f);
+                return MixColor(Hex(0xE8C890), Hex(0x7A5430), shade);
+            },
+            s.line, kOutline);
+        // The curl at each end of the roll.
+        for (int end = 0; end < 2; ++end) {
+            const float y = end == 0 ? s.height * 0.5f - s.RollHalf() + s.roll * 0.35f
+                                     : s.height * 0.5f + s.RollHalf() - s.roll * 0.35f;
+            auto cap = [&](Vec2 q) {
+                return Sdf::Intersect(Sdf::Ellipse(q, {x, y}, {s.roll * 0.85f, s.roll * 0.28f}), roll(q));
+            };
+            FillSolid(c, c.bounds(), cap, Hex(0x8A6238));
+            StrokeEdge(
+                c, c.bounds(),
+                [&](Vec2 q) {
+                    return Sdf::Ellipse(q, {x + s.roll * 0.1f, y}, {s.roll * 0.45f, s.roll * 0.14f});
+                },
+                std::max(1.0f, 1.2f * k), WithAlpha(kSheetBurnt, 0.9f));
+        }
+    }
+}
+
+// The scroll's silhouette, its outline included, as a gold light strongest along its edge:
+// faded in over the scroll, it lights it up without changing its shape.
+Image ScrollGlow(const Scroll& s) {
+    Canvas c(static_cast<int>(s.width), static_cast<int>(s.height));
+    auto whole = [&](Vec2 q) { return s.Whole(q) - s.line; };
+    FillShape(c, c.bounds(), whole, [&](Vec2, float d) {
+        float rim = Smoothstep(-18.0f * s.Scale(), 0.0f, d);
+        return WithAlpha(MixColor(Hex(0xFFC850), Hex(0xFFF4C0), rim), 0.95f + 0.05f * rim);
+    });
+    return c.ToImage();
+}
+
+const Scroll kQuestScroll{512.0f, 144.0f, 16.0f, 3.0f};
+
+Image QuestPanel() {
+    Canvas c(512, 144);
+    DrawScroll(c, kQuestScroll);
+    return c.ToImage();
+}
+
+Image IconQuest() {
+    // A small scroll with lines of writing and a green tick over its lower right.
+    Canvas c(64, 64);
+    const Scroll s{64.0f, 64.0f, 6.0f, 2.0f};
+    DrawScroll(c, s);
+    for (int i = 0; i < 3; ++i) {
+        float y = 20.0f + 7.0f * static_cast<float>(i);
+        Vec2 a{23, y}, b{i == 2 ? 32.0f : 41.0f, y};
+        FillSolid(
+            c, Union(BoxAround(a, 3, 3), BoxAround(b, 3, 3)), [&](Vec2 q) { return Sdf::Capsule(q, a, b, 1.3f); },
+            WithAlpha(kSheetBurnt, 0.9f));
+    }
+    DrawTick(c, {45, 42}, 0.42f, Hex(0x9BE86A), kGreenDark, 2.0f);
+    return c.ToImage();
+}
+
+// ---- Costume shop
+
+// A gold ribbon with notched ends and a white tick on its left: the costume being worn.
+Image RibbonWorn() {
+    Canvas c(280, 86);
+    for (int side = 0; side < 2; ++side) {
+        float x = side ? 276.0f : 4.0f, s = side ? -1.0f : 1.0f;
+        std::vector<Vec2> end = {{x, 22}, {x + s * 42.0f, 22}, {x + s * 42.0f, 80}, {x, 80}, {x + s * 14.0f, 51}};
+        Bevelled(
+            c, BoxOf(end, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, end); }, kGoldDark, Shade(kGoldDark, -0.35f),
+            2.5f, 3.0f);
+        std::vector<Vec2> fold = {{x + s * 28.0f, 70}, {x + s * 42.0f, 70}, {x + s * 42.0f, 80}};
+        Bevelled(
+            c, BoxOf(fold, 2.0f), [&](Vec2 q) { return Sdf::Polygon(q, fold); }, Shade(kGoldDark, -0.4f),
+            Shade(kGoldDark, -0.6f), 2.0f, 1.0f);
+    }
+    auto band = [&](Vec2 q) { return Sdf::RoundBox(q, {140, 40}, {110, 30}, 7.0f); };
+    Bevelled(c, c.bounds(), band, Hex(0xFFD86A), Hex(0xC9861E), 2.5f, 4.0f);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return band(q) + 5.0f; }, 2.0f, WithAlpha(kGoldLight, 0.9f));
+    Gloss(
+        c, c.bounds(), [&](Vec2 q) { return band(q) + 5.0f; }, 14.0f, 40.0f, 0.3f);
+    DrawTick(c, {66, 41}, 0.5f, Hex(0xFFFFFF), Hex(0xD8DEE8), 2.5f);
+    return c.ToImage();
+}
+
+// A gem-green price tag, its left end pointed, with a round socket there for a gem icon.
+Image PriceTag() {
+    Canvas c(280, 86);
+    const std::vector<Vec2> outline = {{12, 43}, {40, 14}, {266, 14}, {266, 72}, {40, 72}};
+    auto tag = [&](Vec2 q) { return Sdf::Polygon(q, outline) - 6.0f; };
+    Bevelled(c, c.bounds(), tag, Hex(0x4FE0A0), Hex(0x13804E), 3.0f, 5.0f);
+    StrokeEdge(
+        c, c.bounds(), [&](Vec2 q) { return tag(q) + 6.0f; }, 1.5f, WithAlpha(Hex(0xC8FFE4), 0.6f));
+    Gloss(c, c.bounds(), tag, 8.0f, 43.0f, 0.3f);
+    const Vec2 socket{54, 43};
+    DrawMetalCircle(c, socket, 27.0f, kGoldMetal, 2.5f);
+    auto well = [&](Vec2 q) { return Sdf::Circle(q, socket, 21.0f); };
+    FillShape(c, c.bounds(), well, [&](Vec2 q, float d) {
+        // Recessed: shadowed under its upper rim, lit along the lower one.
+        float s = BevelShade(well, q, d, 6.0f);
+        Color base = Hex(0x0E4A30);
+        return s > 0 ? MixColor(base, Hex(0x05241A), s) : MixColor(base, Hex(0x2E9A68), -s * 0.8f);
+    });
+    return c.ToImage();
+}
+
+// A round gold badge with a white tick: the mark of the costume being worn.
+Image CostumeMark() {
+    Canvas c(96, 96);
+    const Vec2 centre{48, 48};
+    DrawMetalCircle(c, centre, 43.0f, kGoldMetal, 3.0f);
+    auto face = [&](Vec2 q) { return Sdf::Circle(q, centre, 34.0f); };
+    Bevelled(c, c.bounds(), face, kGold, Shade(kGold, -0.25f), 0.0f, 4.0f);
+    StrokeEdge(c, c.bounds(), face, 2.0f, kGoldDark);
+    DrawTick(c, {48, 51}, 0.62f, Hex(0xFFFFFF), Hex(0xD8DEE8), 2.5f);
+    Twinkle(c, {26, 22}, 12.0f, WithAlpha(kHotWhite, 0.9f));
+    return c.ToImage();
+}
+
+// A plain upright sword, bold enough to read at 64 px.
+Image IconSword() {
+    Canvas c(96, 96);
+    const std::vector<Vec2> blade = {{48, 4}, {57, 17}, {57, 62}, {39, 62}, {39, 17}};
+    auto shape = [&](Vec2 q) { return Sdf::Polygon(q, blade); };
+    FillOutlined(c, BoxOf(blade, 3.0f), shape, Supersampled([&](Vec2 q, float d) {
+                     // Two faces meeting at the ridge: the lit one on the left.
+                     Color base = q.x < 48.0f ? kSteel.light : kSteel.mid;
+                     return -d < 2.5f ? MixColor(base, kSteel.edge, 0.6f) : base;
+                 }),
+                 3.0f, kOutline);
+    FillSolid(
+        c, c.bounds(),
+        [&](Vec2 q) {
+            return Sdf::Capsule(q, {48, 18}, {48, 56}, 1.2f);
+        },
+        WithAlpha(kSteel.dark, 0.8f));
+    auto grip = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 76}, {5.5f, 9}, 2.0f); };
+    Bevelled(c, c.bounds(), grip, kLeather, kLeatherDark, 2.5f, 2.0f);
+    for (float y : {71.0f, 76.0f, 81.0f}) {
+        FillSolid(
+            c, c.bounds(), [&](Vec2 q) { return Sdf::Intersect(std::fabs(q.y - y) - 0.8f, grip(q) + 1.0f); },
+            WithAlpha(kOutline, 0.6f));
+    }
+    auto guard = [&](Vec2 q) { return Sdf::RoundBox(q, {48, 65}, {23, 4.5f}, 4.0f); };
+    Bevelled(c, c.bounds(), guard, kGoldLight, kGoldDark, 2.5f, 2.5f);
+    DrawMetalCircle(c, {48, 89}, 5.5f, kGoldMetal, 2.5f);
+    Twinkle(c, {44, 12}, 10.0f, WithAlpha(kHotWhite, 0.9f));
+    return c.ToImage();
+}
+
 // ---- Rank panels (ability slots): empty, common, common+, legend, eternal.
 
 Image RankPanel(int rank) {
@@ -1102,106 +1340,108 @@ Image RankPanel(int rank) {
     return c.ToImage();
 }
 
-void Add(std::vector<AssetJob>& jobs, const char* path, std::function<Image()> make,
-         std::optional<SliceBorder> border = std::nullopt) {
-    AssetJob job;
-    job.path = path;
-    job.picture = std::move(make);
-    job.border = border;
-    jobs.push_back(std::move(job));
-}
-
 }  // namespace
 
 void AddUi(std::vector<AssetJob>& jobs) {
     namespace P = AssetCatalog;
-    Add(jobs, P::kHeart, [] { return FullHeart().ToImage(); });
-    Add(jobs, P::kHeartHalfLeft, [] { return HeartHalf(true); });
-    Add(jobs, P::kHeartHalfRight, [] { return HeartHalf(false); });
-    Add(jobs, P::kHeartEmpty, [] { return HeartEmpty(); });
+    AddPicture(jobs, P::kHeart, [] { return FullHeart().ToImage(); });
+    AddPicture(jobs, P::kHeartHalfLeft, [] { return HeartHalf(true); });
+    AddPicture(jobs, P::kHeartHalfRight, [] { return HeartHalf(false); });
+    AddPicture(jobs, P::kHeartEmpty, [] { return HeartEmpty(); });
 
-    Add(jobs, P::kCoin, [] { return Coin(); });
-    Add(jobs, P::kIconMoney, [] { return IconMoney(); });
-    Add(jobs, P::kIconGem, [] { return IconGem(); });
-    Add(jobs, P::kIconAltagra, [] { return IconAltagra(); });
-    Add(jobs, P::kIconWeaponFragment, [] { return IconWeaponFragment(); });
+    AddPicture(jobs, P::kCoin, [] { return Coin(); });
+    AddPicture(jobs, P::kIconMoney, [] { return IconMoney(); });
+    AddPicture(jobs, P::kIconGem, [] { return IconGem(); });
+    AddPicture(jobs, P::kIconAltagra, [] { return IconAltagra(); });
+    AddPicture(jobs, P::kIconWeaponFragment, [] { return IconWeaponFragment(); });
 
     const SliceBorder buttonBorder{34, 40, 34, 34};
-    Add(
+    AddPicture(
         jobs, P::kButton, [] { return Button(kOrange, false); }, buttonBorder);
-    Add(
+    AddPicture(
         jobs, P::kButtonPressed, [] { return Button(kOrange, true); }, buttonBorder);
-    Add(
+    AddPicture(
         jobs, P::kButtonBlue, [] { return Button(kBlueButton, false); }, buttonBorder);
-    Add(
+    AddPicture(
         jobs, P::kButtonBluePressed, [] { return Button(kBlueButton, true); }, buttonBorder);
-    Add(
+    AddPicture(
         jobs, P::kButtonGreen, [] { return Button(kGreenButton, false); }, buttonBorder);
-    Add(
+    AddPicture(
         jobs, P::kButtonGreenPressed, [] { return Button(kGreenButton, true); }, buttonBorder);
-    Add(
+    AddPicture(
         jobs, P::kButtonRed, [] { return Button(kRedButton, false); }, buttonBorder);
-    Add(
+    AddPicture(
         jobs, P::kButtonRedPressed, [] { return Button(kRedButton, true); }, buttonBorder);
-    Add(
+    AddPicture(
         jobs, P::kButtonDisabled, [] { return Button(kGreyButton, false); }, buttonBorder);
-    Add(jobs, P::kButtonSmall, [] { return RoundButton(112, kOrange, false, false); });
-    Add(jobs, P::kButtonSmallPressed, [] { return RoundButton(112, kOrange, true, false); });
-    Add(jobs, P::kHammerButton, [] { return RoundButton(320, kRedButton, false, true); });
-    Add(jobs, P::kHammerButtonPressed, [] { return RoundButton(320, kRedButton, true, true); });
-    Add(jobs, P::kButtonClose, [] { return CloseButton(); });
-    Add(
+    AddPicture(jobs, P::kButtonSmall, [] { return RoundButton(112, kOrange, false, false); });
+    AddPicture(jobs, P::kButtonSmallPressed, [] { return RoundButton(112, kOrange, true, false); });
+    AddPicture(jobs, P::kHammerButton, [] { return RoundButton(320, kRedButton, false, true); });
+    AddPicture(jobs, P::kHammerButtonPressed, [] { return RoundButton(320, kRedButton, true, true); });
+    AddPicture(jobs, P::kButtonClose, [] { return CloseButton(); });
+    AddPicture(
         jobs, P::kTabButton, [] { return TabButton(false); }, SliceBorder{32, 32, 32, 40});
-    Add(
+    AddPicture(
         jobs, P::kTabButtonSelected, [] { return TabButton(true); }, SliceBorder{32, 32, 32, 40});
-    Add(jobs, P::kToggleOff, [] { return Toggle(false); });
-    Add(jobs, P::kToggleOn, [] { return Toggle(true); });
+    AddPicture(jobs, P::kToggleOff, [] { return Toggle(false); });
+    AddPicture(jobs, P::kToggleOn, [] { return Toggle(true); });
 
-    Add(
+    AddPicture(
         jobs, P::kPanel, [] { return Panel(128, 128, 22.0f, 9.0f, false); }, SliceBorder{40, 40, 40, 40});
-    Add(
+    AddPicture(
         jobs, P::kPanelInner, [] { return PanelInner(); }, SliceBorder{28, 28, 28, 28});
-    Add(
+    AddPicture(
         jobs, P::kDialog, [] { return Panel(192, 192, 30.0f, 12.0f, true); }, SliceBorder{64, 64, 64, 64});
-    Add(
+    AddPicture(
         jobs, P::kDialogTitle, [] { return DialogTitle(); }, SliceBorder{64, 40, 64, 40});
-    Add(
+    AddPicture(
         jobs, P::kCounterBar, [] { return CounterBar(); }, SliceBorder{32, 31, 32, 31});
-    Add(
+    AddPicture(
         jobs, P::kNamePlate, [] { return NamePlate(); }, SliceBorder{28, 30, 28, 30});
-    Add(jobs, P::kWhite, [] { return White(); });
+    AddPicture(jobs, P::kWhite, [] { return White(); });
 
-    Add(
+    AddPicture(
         jobs, P::kGaugeFrame, [] { return GaugeFrame(); }, SliceBorder{28, 27, 28, 27});
-    Add(jobs, P::kGaugeFill, [] { return GaugeFill(false); });
-    Add(jobs, P::kGaugeFillPerfect, [] { return GaugeFill(true); });
+    AddPicture(jobs, P::kGaugeFill, [] { return GaugeFill(false); });
+    AddPicture(jobs, P::kGaugeFillPerfect, [] { return GaugeFill(true); });
 
-    Add(jobs, P::kIconLock, [] { return IconLock(); });
-    Add(jobs, P::kIconAuto, [] { return IconAuto(); });
-    Add(jobs, P::kIconSkip, [] { return IconSkip(); });
-    Add(jobs, P::kIconCollection, [] { return IconCollection(); });
-    Add(jobs, P::kIconAd, [] { return IconAd(); });
-    Add(jobs, P::kIconSell, [] { return IconSell(); });
-    Add(jobs, P::kIconHammer, [] { return IconHammer(); });
-    Add(jobs, P::kIconAscension, [] { return IconAscension(); });
-    Add(jobs, P::kIconShop, [] { return IconShop(); });
-    Add(jobs, P::kIconSettings, [] { return IconSettings(); });
-    Add(jobs, P::kIconEventShop, [] { return IconEventShop(); });
-    Add(jobs, P::kIconOwned, [] { return IconOwned(); });
-    Add(jobs, P::kIconNotYet, [] { return IconNotYet(); });
-    Add(jobs, P::kIconUnlock, [] { return IconUnlock(); });
-    Add(jobs, P::kIconInfo, [] { return IconInfo(); });
-    Add(jobs, P::kIconItems, [] { return IconItems(); });
-    Add(jobs, P::kIconAbilities, [] { return IconAbilities(); });
+    AddPicture(jobs, P::kIconLock, [] { return IconLock(); });
+    AddPicture(jobs, P::kIconAuto, [] { return IconAuto(); });
+    AddPicture(jobs, P::kIconSkip, [] { return IconSkip(); });
+    AddPicture(jobs, P::kIconCollection, [] { return IconCollection(); });
+    AddPicture(jobs, P::kIconAd, [] { return IconAd(); });
+    AddPicture(jobs, P::kIconSell, [] { return IconSell(); });
+    AddPicture(jobs, P::kIconHammer, [] { return IconHammer(); });
+    AddPicture(jobs, P::kIconAscension, [] { return IconAscension(); });
+    AddPicture(jobs, P::kIconShop, [] { return IconShop(); });
+    AddPicture(jobs, P::kIconSettings, [] { return IconSettings(); });
+    AddPicture(jobs, P::kIconEventShop, [] { return IconEventShop(); });
+    AddPicture(jobs, P::kIconOwned, [] { return IconOwned(); });
+    AddPicture(jobs, P::kIconNotYet, [] { return IconNotYet(); });
+    AddPicture(jobs, P::kIconUnlock, [] { return IconUnlock(); });
+    AddPicture(jobs, P::kIconInfo, [] { return IconInfo(); });
+    AddPicture(jobs, P::kIconItems, [] { return IconItems(); });
+    AddPicture(jobs, P::kIconAbilities, [] { return IconAbilities(); });
 
-    Add(
-        jobs, P::kUnderTabPanel, [] { return UnderTabPanel(); }, SliceBorder{72, 72, 72, 72});
-    Add(
+    AddPicture(
+        jobs, P::kUnderTabPanel, [] { return WoodFrame(256, 256, kUnderTabWood); }, SliceBorder{72, 72, 72, 72});
+    AddPicture(
         jobs, P::kUnderTabHeader, [] { return UnderTabHeader(); }, SliceBorder{64, 40, 64, 40});
-    Add(
+    AddPicture(
         jobs, P::kTabBar, [] { return TabBar(); }, SliceBorder{64, 48, 64, 48});
-    Add(jobs, P::kTutorialCursor, [] { return TutorialCursor(); });
-    Add(jobs, P::kTutorialWave, [] { return TutorialWave(); });
+    AddPicture(jobs, P::kTutorialCursor, [] { return TutorialCursor(); });
+    AddPicture(
+        jobs, P::kQuestPanel, [] { return QuestPanel(); }, SliceBorder{48, 48, 48, 48});
+    AddPicture(
+        jobs, P::kQuestPanelLit, [] { return ScrollGlow(kQuestScroll); }, SliceBorder{48, 48, 48, 48});
+    AddPicture(jobs, P::kIconQuest, [] { return IconQuest(); });
+    AddPicture(
+        jobs, P::kCostumeEntry, [] { return WoodFrame(300, 160, kCostumeWood); }, SliceBorder{48, 48, 48, 48});
+    AddPicture(jobs, P::kRibbonWorn, [] { return RibbonWorn(); });
+    AddPicture(jobs, P::kPriceTag, [] { return PriceTag(); });
+    AddPicture(jobs, P::kCostumeMark, [] { return CostumeMark(); });
+    AddPicture(jobs, P::kIconSword, [] { return IconSword(); });
+    AddPicture(jobs, P::kTutorialWave, [] { return TutorialWave(); });
 
     for (int rank = 0; rank < P::kRankPanelCount; ++rank) {
         AssetJob job;

@@ -136,6 +136,7 @@ Routine CharacterManager::TryUpgradeSword() {
             if (refreshEventShopOpener) refreshEventShopOpener();
             if (Effects()) Effects()->PlayGodRayEffect();
             if (UpgradeTabManager::instance) UpgradeTabManager::instance->ShowUpgradeSuccessTouchPanel();
+            if (levelUpSwordAnalytics) levelUpSwordAnalytics();
             if (data.swordLevel > 14 && data.swordLevel % 2 == 1) data.AddConstellationPoint("BigBear", 1);
         }
         if (isGetFragmentWhenUpgradeSuccess()) AddFragment();

@@ -33,6 +33,9 @@ public:
     // Refreshes the event shop's opener, whose lock follows the record (a scene wire: the
     // opener lives with the screens above forging). Run whenever the record rises.
     std::function<void()> refreshEventShopOpener;
+    // AnalyticsManager::LevelUpSword (the "levelUpSword" event), wired by the scene: analytics
+    // lives above forging. Run once per new record, after preservedHighestSwordLevel is raised.
+    static inline std::function<void()> levelUpSwordAnalytics;
 
     // The blacksmith's look: the worn costume's pictures and the hammer in hand.
     Engine::Ref<Engine::SpriteRenderer> headSprite;

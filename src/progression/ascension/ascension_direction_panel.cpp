@@ -158,6 +158,6 @@ std::int32_t AscensionDirection_Panel::PayOutAndReset() {
     if (UpgradeTabManager* screen = UpgradeTabManager::instance) screen->UpdateUI();
     if (SwordManager* sword = SwordManager::instance) sword->UpdateSprite();
     if (CharacterManager* blacksmith = CharacterManager::instance) blacksmith->UpdateHammerImage();
-    // Analytics: AnalyticsManager::instance->CheckAscension() joins here when the analytics service exists.
+    if (ascensionAnalytics) ascensionAnalytics();
     return paid;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/math.h"
@@ -58,6 +59,9 @@ public:
     Engine::Ref<Engine::GameObject> hammerObject;
     // The full-screen cover, taking every press while shown; transparent white at rest.
     Engine::Ref<Engine::Image> panelImage;
+    // AnalyticsManager::CheckAscension (the "Ascension" event), wired by the scene: analytics
+    // lives above progression. Run after the reset, with ascensionCount incremented.
+    static inline std::function<void()> ascensionAnalytics;
 
     // Shows the cover and starts the sequence; a second start while one runs is refused.
     void StartDirection();

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "assist/audio_source_setting.h"
 #include "assist/play_click_sound.h"
 #include "assist/sound_manager.h"
 #include "base/random.h"
@@ -24,7 +23,6 @@
 #include "core/game_scene_popup_index.h"
 #include "core/player_data_class.h"
 #include "core/saves/save_manager.h"
-#include "engine/audio/audio_system.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
 #include "engine/motion/animator.h"
@@ -35,34 +33,26 @@
 #include "engine/resources/resources.h"
 #include "engine/text/localization.h"
 #include "engine/text/localized_text.h"
-#include "engine/text/number_format.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
-#include "forging/attempt/auto_upgrade_button.h"
-#include "forging/attempt/upgrade_button.h"
 #include "forging/screen/upgrade_tab_manager.h"
 #include "progression/abilities/ability_item.h"
 #include "progression/abilities/ability_tab_button.h"
 #include "rules/ability_rules.h"
 #include "scene/game_scene.h"
 #include "scene/scene_builders.h"
-#include "scene/sound_builder.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
+#include "support/view_scene.h"
 #include "ui/alert_popup.h"
 #include "ui/popup_manager.h"
-#include "ui/tabs/openned_tab_save_loader.h"
 #include "ui/tabs/tab_group.h"
-#include "ui/tabs/tab_view_item.h"
 #include "ui/tabs/under_tab.h"
-#include "ui/tutorial/tutorial_manager.h"
 
 using namespace Engine;
 using Brannoc::Assist::SoundManager;
-using Brannoc::Reflection::UI::OpennedTabSaveLoader;
 using Brannoc::Reflection::UI::TabGroup;
-using Brannoc::Reflection::UI::TabViewItem;
 
 namespace {
 
@@ -73,49 +63,10 @@ constexpr const char* kNo = "PopupCanvas/Popups/TwoWay_Popup/NoButton";
 constexpr const char* kAlert = "PopupCanvas/Popups/Alert_Popup";
 constexpr double kFrame = 1.0 / 60.0;
 
-// What the view needs of the game scene: the sounds, the dialogs, and a tab group of two
-// views (a default one and the abilities view, at the size the ascension panel gives it)
-// with a button each.
+// What the view needs of the game scene: the sounds, the dialogs, and the ascension panel's
+// tab group of two views (a default one and the abilities view) with a button each.
 void BuildViewScene() {
-    GameSceneContext ctx;
-    GameObject* canvas = GameObject::CreateUI("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->rectTransform()->Stretch();
-    ctx.canvas = canvas->transform();
-    BuildSound(ctx);
-
-    GameObject* holder = GameObject::CreateUI("Ascension", ctx.canvas);
-    holder->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -100.0f}, {960.0f, 1380.0f});
-    GameObject* views = GameObject::CreateUI("Views", holder->transform());
-    views->rectTransform()->Stretch(0.0f, 0.0f, 0.0f, 200.0f);
-    GameObject* buttons = GameObject::CreateUI("Buttons", holder->transform());
-    buttons->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {960.0f, 200.0f});
-
-    GameObject* defaultView = GameObject::CreateUI("AscensionView", views->transform());
-    defaultView->rectTransform()->Stretch();
-    GameObject* abilitiesView = GameObject::CreateUI("AbilitiesView", views->transform());
-    abilitiesView->rectTransform()->Stretch();
-    BuildAbilitiesView(ctx, abilitiesView->transform());
-
-    auto button = [&buttons](const char* name, float x) {
-        GameObject* go = GameObject::CreateUI(name, buttons->transform());
-        go->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {200.0f, 100.0f});
-        go->AddComponent<Image>()->set_sprite(Resources::Load<Sprite>("Sprites/UI/TabButton"));
-        go->AddComponent<Button>();
-        return go;
-    };
-    auto* defaultButton =
-        button("AscensionButton", -150.0f)->AddComponent<Brannoc::Reflection::UI::UnderTabCategoryButton>();
-    auto* abilitiesButton = button("AbilitiesButton", 150.0f)->AddComponent<AbilityTabButton>();
-
-    auto* group = holder->AddComponent<TabGroup>();
-    group->defaultTabIndex = 0;
-    group->tabButtonViewList = {
-        {{defaultButton}, defaultView->AddComponent<TabViewItem>()},
-        {{abilitiesButton}, abilitiesView->AddComponent<TabViewItem>()},
-    };
-
-    BuildPopups(ctx);
+    ViewScene::BuildAscensionTabScene<AbilityTabButton>("AbilitiesView", BuildAbilitiesView, "AbilitiesButton");
 }
 
 // The sounds an operation plays, in order, with the time each started: counted through the
@@ -182,28 +133,17 @@ std::string Rank(std::int32_t rank) { return std::string(AbilityItem::kRankSound
 class AbilityViewTest : public ::testing::Test {
 protected:
     // The generated art and sounds, loaded as the game loads them; no sound device.
-    struct Fresh {
-        std::unique_ptr<AudioSystem> audio;
-        Fresh() : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-            SaveManager::data = PlayerDataClass{};
+    struct Fresh : FreshGameState {
+        Fresh()
+            : FreshGameState({.quietAudio = true,
+                              .gameTerms = true,
+                              .language = "English",
+                              .usLocale = true,
+                              .noOpenedTabs = true}) {
             SaveManager::data.abilityList.assign(6, AbilitySlot{});
             SaveManager::data.UpdateAbilityEffect();
             SaveManager::data.altagraShopItemBought.Add(AbilityTabButton::kUnlockItem);
-            OpennedTabSaveLoader::opennedTabs.clear();
-            NumberFormat::SetLocale("en_US");
-            UseBuiltAssets();
-            Localization::Load();
-            Localization::SetLanguage("English");
         }
-        ~Fresh() {
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-            OpennedTabSaveLoader::opennedTabs.clear();
-            Resources::Clear(true);
-            NumberFormat::UseEnvironmentLocale();
-        }
-        Fresh(const Fresh&) = delete;
-        Fresh& operator=(const Fresh&) = delete;
     } fresh;
     GameHost host{BuildViewScene, 11};
     PlayerDataClass& data = SaveManager::data;
@@ -684,32 +624,14 @@ constexpr const char* kGameView = "Canvas/UnderTabs/AscensionTab/Panel/Ascension
 class AbilitiesInTheGame : public ::testing::Test {
 protected:
     // Past the first quest, so that no tutorial lifts a control.
-    struct Fresh {
-        std::unique_ptr<AudioSystem> audio;
-        Fresh() : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-            SaveManager::data = PlayerDataClass{};
-            SaveManager::data.questIndex = 1;
-            SaveManager::data.ascensionCount = 1;  // the ascension tab opens freely after the first
-            Brannoc::Reflection::UI::Tutorial::TutorialManager::targetGroupId.clear();
-            Brannoc::Reflection::UI::UnderTab::openedTab = nullptr;
-            AutoUpgradeButton::useAutoUpgrade = false;
-            UpgradeButton::autoUpgradeOnHold = false;
-            OpennedTabSaveLoader::opennedTabs.clear();
-            NumberFormat::SetLocale("en_US");
-            UseBuiltAssets();
-            Localization::Load();
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-        }
-        ~Fresh() {
-            Brannoc::Reflection::UI::Tutorial::TutorialManager::targetGroupId.clear();
-            OpennedTabSaveLoader::opennedTabs.clear();
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-            Resources::Clear(true);
-            NumberFormat::UseEnvironmentLocale();
-        }
-        Fresh(const Fresh&) = delete;
-        Fresh& operator=(const Fresh&) = delete;
-    } fresh;
+    FreshGameState fresh{{.quietAudio = true,
+                          .gameTerms = true,
+                          .usLocale = true,
+                          .questIndex = 1,
+                          .ascensionCount = 1,  // the ascension tab opens freely after the first
+                          .noTutorial = true,
+                          .noOpenedTabs = true,
+                          .autoUpgradeOff = true}};
     GameHost host{GameScene::Build, 20261225};
     PlayerDataClass& data = SaveManager::data;
 

@@ -12,20 +12,17 @@
 #include "engine/objects/game_object.h"
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
-#include "engine/resources/resources.h"
-#include "engine/text/localization.h"
 #include "engine/widgets/event_system.h"
 #include "progression/collection/collection_detail_popup.h"
 #include "progression/collection/collection_hammer_item.h"
 #include "progression/collection/collection_sword_item.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/list/list_item_manager_script.h"
 #include "ui/popup_manager.h"
 #include "ui/tabs/under_tab.h"
-#include "ui/tutorial/tutorial_manager.h"
 
 namespace CollectionScene {
 
@@ -50,20 +47,8 @@ constexpr auto kDetailSlot = GameScenePopupIndex::CollectionDetail_Popup;
 
 class Fixture : public ::testing::Test {
 protected:
-    struct Fresh {
-        Fresh() {
-            SaveManager::data = PlayerDataClass{};
-            Brannoc::Reflection::UI::Tutorial::TutorialManager::targetGroupId.clear();
-            Brannoc::Reflection::UI::UnderTab::openedTab = nullptr;
-            UseBuiltAssets();
-            Engine::Localization::Load();
-            SaveManager::data.questIndex = 1;  // past the first quest: no tutorial lifts a control
-        }
-        ~Fresh() {
-            Brannoc::Reflection::UI::Tutorial::TutorialManager::targetGroupId.clear();
-            Engine::Resources::Clear(true);
-        }
-    } fresh;
+    // Past the first quest: no tutorial lifts a control.
+    FreshGameState fresh{{.gameTerms = true, .questIndex = 1, .noTutorial = true}};
     GameHost host{GameScene::Build, 20261223};
     PlayerDataClass& data = SaveManager::data;
 

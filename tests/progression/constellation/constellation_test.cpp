@@ -6,22 +6,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "assist/audio_source_setting.h"
 #include "assist/sound_manager.h"
 #include "base/log.h"
 #include "base/math.h"
 #include "core/player_data_class.h"
 #include "core/saves/save_manager.h"
-#include "engine/audio/audio_system.h"
 #include "engine/drawing/graphic.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
@@ -38,12 +33,12 @@
 #include "rules/constellation_chart_table.h"
 #include "scene/game_scene.h"
 #include "scene/scene_builders.h"
-#include "scene/sound_builder.h"
 #include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
 #include "support/temp_folder.h"
-#include "ui/tabs/openned_tab_save_loader.h"
+#include "support/view_scene.h"
 
 using namespace Engine;
 using Brannoc::Assist::SoundManager;
@@ -61,67 +56,31 @@ constexpr const char* kTerms =
 // The view the collection gives the charts, under a canvas with the sounds.
 void BuildChartScene() {
     GameSceneContext ctx;
-    GameObject* canvas = GameObject::CreateUI("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->rectTransform()->Stretch();
-    ctx.canvas = canvas->transform();
-    BuildSound(ctx);
-    GameObject* holder = GameObject::CreateUI("Collection", ctx.canvas);
-    holder->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -100.0f}, kHostSize);
-    GameObject* view = GameObject::CreateUI("ConstellationView", holder->transform());
-    view->rectTransform()->Stretch();
-    BuildConstellationView(ctx, view->transform());
+    ViewScene::BuildCanvas(ctx, true);
+    GameObject* holder = ViewScene::BuildHolder(ctx, "Collection", kHostSize);
+    BuildConstellationView(ctx, ViewScene::BuildStretched("ConstellationView", holder->transform())->transform());
 }
 
 // The generated art and sounds, loaded as the game loads them, with an optional root of
 // the test's own in front (a table of its own), the test's terms and no sound device.
-struct ChartAssets {
-    std::unique_ptr<AudioSystem> audio;
+struct ChartAssets : FreshGameState {
     explicit ChartAssets(const std::filesystem::path& front = {})
-        : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-        Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-        SaveManager::data = PlayerDataClass{};
-        // Each test's charts open on their default, whatever an earlier test selected.
-        Brannoc::Reflection::UI::OpennedTabSaveLoader::opennedTabs.clear();
-        UseBuiltAssets();
-        if (!front.empty()) {
-            std::vector<std::filesystem::path> roots = Resources::roots();
-            roots.insert(roots.begin(), front);
-            Resources::SetRoots(roots);
-        }
+        : FreshGameState({.quietAudio = true,
+                          .frontRoot = front,
+                          .unloadTerms = true,
+                          // Each test's charts open on their default, whatever an earlier test selected.
+                          .noOpenedTabs = true}) {
         Localization::LoadFromCsv(kTerms);
         Localization::SetLanguage("English");
     }
-    ~ChartAssets() {
-        Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-        Resources::Clear(true);
-        Localization::Unload();
-        Brannoc::Reflection::UI::OpennedTabSaveLoader::opennedTabs.clear();
-    }
-    ChartAssets(const ChartAssets&) = delete;
-    ChartAssets& operator=(const ChartAssets&) = delete;
 };
 
 Rules::ConstellationChartTable ShippedTable() {
-    const char* env = std::getenv("FERROWIN_ASSET_ROOT");
-    const std::filesystem::path root = env != nullptr && *env != '\0' ? env : FERROWIN_TEST_ASSET_ROOT;
-    std::ifstream in(root / Rules::kConstellationChartTablePath, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Rules::ParseConstellationChartTable(text);
+    return Rules::ParseConstellationChartTable(ReadBuiltAsset(Rules::kConstellationChartTablePath));
 }
 
-int AllPlays() {
-    int total = 0;
-    for (const auto& [clip, count] : SoundManager::instance->audioIdCounter) total += count;
-    return total;
-}
-
-void ExpectColor(Color actual, Color expected) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-4f);
-    EXPECT_NEAR(actual.g, expected.g, 1e-4f);
-    EXPECT_NEAR(actual.b, expected.b, 1e-4f);
-    EXPECT_NEAR(actual.a, expected.a, 1e-4f);
-}
+using GameChecks::AllPlays;
+using GameChecks::ExpectColor;
 
 const char* Name(PanelState state) {
     switch (state) {

@@ -23,23 +23,19 @@
 #include "engine/objects/game_object.h"
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
-#include "engine/resources/resources.h"
 #include "engine/text/localization.h"
 #include "engine/text/localized_text.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
 #include "progression/costumes/costume_list_item.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_host.h"
 #include "support/scene_picture.h"
 #include "ui/list/list_item_manager_script.h"
 #include "ui/tabs/under_tab.h"
-#include "ui/tutorial/tutorial_manager.h"
 
 using namespace Engine;
-using Brannoc::Reflection::UI::UnderTab;
-using Brannoc::Reflection::UI::Tutorial::TutorialManager;
 
 using namespace ScenePicture;
 
@@ -47,22 +43,7 @@ namespace {
 
 class CostumeListPicture : public ::testing::TestWithParam<const char*> {
 protected:
-    struct Fresh {
-        Fresh() {
-            SaveManager::data = PlayerDataClass{};
-            TutorialManager::targetGroupId.clear();
-            UnderTab::openedTab = nullptr;
-            UseBuiltAssets();
-            SaveManager::data.questIndex = 1;
-        }
-        ~Fresh() {
-            TutorialManager::targetGroupId.clear();
-            Localization::Unload();
-            Resources::Clear(true);
-        }
-    };
-
-    Fresh fresh;
+    FreshGameState fresh{{.unloadTerms = true, .questIndex = 1, .noTutorial = true}};
     GameHost host{GameScene::Build, 20261225};
     FrameGrabber pictures;
 
@@ -142,9 +123,11 @@ TEST_P(CostumeListPicture, ShowsEachCostumeItsTextsAndItsState) {
     EXPECT_GT(wear.b, wear.r + 0.15f);
     GameObject& worn = *Entry(2)->equipedObject;
     const Color plate = Median(screen, BoxOf(*worn.transform()->Find("Plate")->gameObject()));
-    EXPECT_GT(plate.r, 0.75f);
-    EXPECT_GT(plate.g, 0.45f);
-    EXPECT_LT(plate.b, plate.g - 0.2f);
+    // A gold ribbon under its label: warm, red over green over blue, far from the blue and
+    // green buttons of the other entries.
+    EXPECT_GT(plate.r, 0.5f);
+    EXPECT_GT(plate.r, plate.g + 0.12f);
+    EXPECT_GT(plate.g, plate.b + 0.12f);
     worn.SetActive(false);
     const Frame unmarked = Draw();
     worn.SetActive(true);

@@ -26,7 +26,6 @@
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
 #include "engine/resources/resources.h"
-#include "engine/text/localization.h"
 #include "engine/text/localized_text.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
@@ -36,19 +35,16 @@
 #include "forging/screen/upgrade_tab_manager.h"
 #include "progression/costumes/costume_list_item.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/alert_popup.h"
 #include "ui/list/list_item_manager_script.h"
 #include "ui/popup_manager.h"
 #include "ui/tabs/under_tab.h"
-#include "ui/tutorial/tutorial_manager.h"
 
 using namespace Engine;
 using Brannoc::Assist::SoundManager;
-using Brannoc::Reflection::UI::UnderTab;
-using Brannoc::Reflection::UI::Tutorial::TutorialManager;
 
 namespace {
 
@@ -65,22 +61,8 @@ constexpr const char* kClick = "Sounds/SFX/ButtonClick";
 
 class CostumeShop : public ::testing::Test {
 protected:
-    struct Fresh {
-        Fresh() {
-            SaveManager::data = PlayerDataClass{};
-            TutorialManager::targetGroupId.clear();
-            UnderTab::openedTab = nullptr;
-            UseBuiltAssets();
-            Localization::Load();
-            SaveManager::data.questIndex = 1;  // past the first quest: no tutorial holds the controls
-        }
-        ~Fresh() {
-            TutorialManager::targetGroupId.clear();
-            Resources::Clear(true);
-        }
-    };
-
-    Fresh fresh;
+    // Past the first quest: no tutorial holds the controls.
+    FreshGameState fresh{{.gameTerms = true, .questIndex = 1, .noTutorial = true}};
     GameHost host{GameScene::Build, 20261225};
     PlayerDataClass& data = SaveManager::data;
 

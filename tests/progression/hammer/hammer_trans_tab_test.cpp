@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
-#include <memory>
 #include <random>
 #include <string>
 
-#include "assist/audio_source_setting.h"
 #include "assist/sound_manager.h"
 #include "base/random.h"
 #include "core/game_scene_popup_index.h"
@@ -21,7 +19,6 @@
 #include "core/saves/save_manager.h"
 #include "core/saves/save_settings.h"
 #include "effects/effect_text.h"
-#include "engine/audio/audio_system.h"
 #include "engine/backends/video.h"
 #include "engine/drawing/draw_list.h"
 #include "engine/drawing/graphic.h"
@@ -33,30 +30,24 @@
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
 #include "engine/resources/resources.h"
-#include "engine/text/localization.h"
 #include "engine/text/localized_text.h"
-#include "engine/text/number_format.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
 #include "progression/hammer/hammer_trans_tab_button.h"
 #include "rules/transcendence_rules.h"
 #include "scene/game_scene.h"
 #include "scene/scene_builders.h"
-#include "scene/sound_builder.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
+#include "support/view_scene.h"
 #include "ui/alert_popup.h"
 #include "ui/popup_manager.h"
-#include "ui/tabs/openned_tab_save_loader.h"
 #include "ui/tabs/tab_group.h"
-#include "ui/tabs/tab_view_item.h"
 
 using namespace Engine;
 using Brannoc::Assist::SoundManager;
-using Brannoc::Reflection::UI::OpennedTabSaveLoader;
 using Brannoc::Reflection::UI::TabGroup;
-using Brannoc::Reflection::UI::TabViewItem;
 
 namespace {
 
@@ -64,73 +55,25 @@ constexpr const char* kView = "Canvas/Ascension/Views/HammerTransView";
 constexpr const char* kTransButton = "Canvas/Ascension/Buttons/HammerTransButton";
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// What the view needs of the game scene: the sounds, the dialogs, and a tab group of two
-// views (a default one and the transcendence view) with a button each.
+// What the view needs of the game scene: the sounds, the dialogs, and the ascension panel's
+// tab group of two views (a default one and the transcendence view) with a button each.
 void BuildViewScene() {
-    GameSceneContext ctx;
-    GameObject* canvas = GameObject::CreateUI("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->rectTransform()->Stretch();
-    ctx.canvas = canvas->transform();
-    BuildSound(ctx);
-
-    GameObject* holder = GameObject::CreateUI("Ascension", ctx.canvas);
-    holder->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -100.0f}, {960.0f, 1380.0f});
-    GameObject* views = GameObject::CreateUI("Views", holder->transform());
-    views->rectTransform()->Stretch(0.0f, 0.0f, 0.0f, 200.0f);
-    GameObject* buttons = GameObject::CreateUI("Buttons", holder->transform());
-    buttons->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {960.0f, 200.0f});
-
-    GameObject* defaultView = GameObject::CreateUI("AscensionView", views->transform());
-    defaultView->rectTransform()->Stretch();
-    GameObject* transView = GameObject::CreateUI("HammerTransView", views->transform());
-    transView->rectTransform()->Stretch();
-    BuildHammerTransView(ctx, transView->transform());
-
-    auto button = [&buttons](const char* name, float x) {
-        GameObject* go = GameObject::CreateUI(name, buttons->transform());
-        go->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {200.0f, 100.0f});
-        go->AddComponent<Image>()->set_sprite(Resources::Load<Sprite>("Sprites/UI/TabButton"));
-        go->AddComponent<Button>();
-        return go;
-    };
-    auto* defaultButton =
-        button("AscensionButton", -150.0f)->AddComponent<Brannoc::Reflection::UI::UnderTabCategoryButton>();
-    auto* transButton = button("HammerTransButton", 150.0f)->AddComponent<HammerTransTab_Button>();
-
-    auto* group = holder->AddComponent<TabGroup>();
-    group->defaultTabIndex = 0;
-    group->tabButtonViewList = {
-        {{defaultButton}, defaultView->AddComponent<TabViewItem>()},
-        {{transButton}, transView->AddComponent<TabViewItem>()},
-    };
-
-    BuildPopups(ctx);
+    ViewScene::BuildAscensionTabScene<HammerTransTab_Button>("HammerTransView", BuildHammerTransView,
+                                                             "HammerTransButton");
 }
 
 class HammerTransViewTest : public ::testing::Test {
 protected:
     // The generated art and sounds, loaded as the game loads them; no sound device.
-    struct Fresh {
-        std::unique_ptr<AudioSystem> audio;
-        Fresh() : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-            SaveManager::data = PlayerDataClass{};
+    struct Fresh : FreshGameState {
+        Fresh()
+            : FreshGameState({.quietAudio = true,
+                              .gameTerms = true,
+                              .language = "English",
+                              .usLocale = true,
+                              .noOpenedTabs = true}) {
             SaveManager::data.altagraShopItemBought.Add(HammerTransTab_Button::kUnlockItem);
-            OpennedTabSaveLoader::opennedTabs.clear();
-            NumberFormat::SetLocale("en_US");
-            UseBuiltAssets();
-            Localization::Load();
-            Localization::SetLanguage("English");
         }
-        ~Fresh() {
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-            OpennedTabSaveLoader::opennedTabs.clear();
-            Resources::Clear(true);
-            NumberFormat::UseEnvironmentLocale();
-        }
-        Fresh(const Fresh&) = delete;
-        Fresh& operator=(const Fresh&) = delete;
     } fresh;
     GameHost host{BuildViewScene, 11};
     PlayerDataClass& data = SaveManager::data;

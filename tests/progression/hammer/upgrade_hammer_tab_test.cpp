@@ -31,7 +31,7 @@
 #include "forging/screen/sword_upgrade_success_touch_panel.h"
 #include "progression/hammer/upgrade_hammer_info_group.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/popup_manager.h"
@@ -56,22 +56,8 @@ constexpr const char* kRecordPanel = "Canvas/UpgradeSuccessTouchPanel";
 
 class HammerUpgradeTab : public ::testing::Test {
 protected:
-    struct Fresh {
-        Fresh() {
-            SaveManager::data = PlayerDataClass{};
-            TutorialManager::targetGroupId.clear();
-            UnderTab::openedTab = nullptr;
-            UseBuiltAssets();
-            Localization::Load();
-            SaveManager::data.questIndex = 1;  // past the first quest: no tutorial lifts controls
-        }
-        ~Fresh() {
-            TutorialManager::targetGroupId.clear();
-            Resources::Clear(true);
-        }
-    };
-
-    Fresh fresh;
+    // Past the first quest: no tutorial lifts controls.
+    FreshGameState fresh{{.gameTerms = true, .questIndex = 1, .noTutorial = true}};
     GameHost host{GameScene::Build, 20261224};
     PlayerDataClass& data = SaveManager::data;
 

@@ -5,36 +5,27 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 
-#include "assist/audio_source_setting.h"
 #include "assist/resource_object_pooler.h"
 #include "assist/sound_manager.h"
 #include "core/game_scene_popup_index.h"
 #include "core/player_data_class.h"
 #include "core/saves/save_manager.h"
-#include "engine/audio/audio_system.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
-#include "engine/resources/resources.h"
-#include "engine/text/localization.h"
-#include "engine/text/number_format.h"
 #include "forging/durability/sword_durability_manager.h"
 #include "progression/items/altagra_shop_item_lines_manager.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
 #include "ui/popup_manager.h"
 #include "ui/tabs/under_tab.h"
-#include "ui/tutorial/tutorial_manager.h"
 
 using namespace Engine;
 using Brannoc::Assist::SoundManager;
-using Brannoc::Reflection::UI::UnderTab;
-using Brannoc::Reflection::UI::Tutorial::TutorialManager;
 
 namespace {
 
@@ -52,28 +43,12 @@ class ItemShopInTheGame : public ::testing::Test {
 protected:
     // Past the first quest, so that no tutorial runs, and past a first ascension, so that
     // the ascension tab opens.
-    struct Fresh {
-        std::unique_ptr<AudioSystem> audio;
-        Fresh() : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-            SaveManager::data = PlayerDataClass{};
-            SaveManager::data.questIndex = 1;
-            SaveManager::data.ascensionCount = 1;
-            TutorialManager::targetGroupId.clear();
-            UnderTab::openedTab = nullptr;
-            NumberFormat::SetLocale("en_US");
-            UseBuiltAssets();
-            Localization::Load();
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-        }
-        ~Fresh() {
-            TutorialManager::targetGroupId.clear();
-            Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-            Resources::Clear(true);
-            NumberFormat::UseEnvironmentLocale();
-        }
-        Fresh(const Fresh&) = delete;
-        Fresh& operator=(const Fresh&) = delete;
-    } fresh;
+    FreshGameState fresh{{.quietAudio = true,
+                          .gameTerms = true,
+                          .usLocale = true,
+                          .questIndex = 1,
+                          .ascensionCount = 1,
+                          .noTutorial = true}};
     GameHost host{GameScene::Build, 20261225};
     PlayerDataClass& data = SaveManager::data;
 
@@ -111,21 +86,11 @@ protected:
 TEST_F(ItemShopInTheGame, IronOreLiesInsideTheViewAndTheScreenWhenTheShopOpens) {
     OpenShop();
     ASSERT_NE(AltagraShopItemLinesManager::instance, nullptr);  // the view is shown
-    RectTransform* viewport = host.Find(kViewport)->rectTransform();
-    RectTransform* ore = host.Find(std::string(kItems) + "/IronOre")->rectTransform();
-    const Vector2 centre = viewport->position().xy();
-    const Vector2 half = Vector2{viewport->rect().width, viewport->rect().height} * 0.5f;
-    const Vector2 at = ore->position().xy();
-    const Vector2 oreHalf = Vector2{ore->rect().width, ore->rect().height} * 0.5f;
-    EXPECT_GE(at.x - oreHalf.x, centre.x - half.x);
-    EXPECT_LE(at.x + oreHalf.x, centre.x + half.x);
-    EXPECT_GE(at.y - oreHalf.y, centre.y - half.y);
-    EXPECT_LE(at.y + oreHalf.y, centre.y + half.y);
+    const RectTransform* viewport = host.Find(kViewport)->rectTransform();
+    const RectTransform* ore = host.Find(std::string(kItems) + "/IronOre")->rectTransform();
+    EXPECT_TRUE(GameChecks::LiesInside(GameChecks::SpanOf(*ore), GameChecks::SpanOf(*viewport)));
     // The viewport itself is on the canvas (1080 x 1920, any screen of that shape).
-    EXPECT_GE(centre.x - half.x, 0.0f);
-    EXPECT_LE(centre.x + half.x, 1080.0f);
-    EXPECT_GE(centre.y - half.y, 0.0f);
-    EXPECT_LE(centre.y + half.y, 1920.0f);
+    EXPECT_TRUE(GameChecks::LiesInside(GameChecks::SpanOf(*viewport), {{0.0f, 0.0f}, {1080.0f, 1920.0f}}));
 }
 
 TEST_F(ItemShopInTheGame, BuyingIronOreRaisesTheMaximumAndTheCurrentDurabilityAtOnce) {

@@ -7,22 +7,18 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "assist/audio_source_setting.h"
 #include "assist/sound_manager.h"
 #include "base/log.h"
 #include "base/math.h"
 #include "core/game_scene_popup_index.h"
 #include "core/player_data_class.h"
 #include "core/saves/save_manager.h"
-#include "engine/audio/audio_system.h"
 #include "engine/drawing/graphic.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
@@ -31,9 +27,7 @@
 #include "engine/objects/rect_transform.h"
 #include "engine/objects/transform.h"
 #include "engine/resources/resources.h"
-#include "engine/text/localization.h"
 #include "engine/text/localized_text.h"
-#include "engine/text/number_format.h"
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
 #include "progression/items/altagra_shop_item.h"
@@ -43,11 +37,12 @@
 #include "rules/ascension_item_table.h"
 #include "scene/game_scene.h"
 #include "scene/scene_builders.h"
-#include "scene/sound_builder.h"
 #include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
 #include "support/temp_folder.h"
+#include "support/view_scene.h"
 #include "ui/popup_manager.h"
 
 using namespace Engine;
@@ -67,66 +62,26 @@ constexpr Color kLocked{1.0f, 1.0f, 1.0f, 0.5f};
 // (960 x 1180) and the dialogs.
 void BuildShopScene() {
     GameSceneContext ctx;
-    GameObject* canvas = GameObject::CreateUI("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->rectTransform()->Stretch();
-    ctx.canvas = canvas->transform();
-    BuildSound(ctx);
-    GameObject* holder = GameObject::CreateUI("Ascension", ctx.canvas);
-    holder->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -100.0f}, {960.0f, 1180.0f});
-    GameObject* view = GameObject::CreateUI("ItemsView", holder->transform());
-    view->rectTransform()->Stretch();
-    BuildAscensionItemsView(ctx, view->transform());
+    ViewScene::BuildCanvas(ctx, true);
+    GameObject* holder = ViewScene::BuildHolder(ctx, "Ascension", {960.0f, 1180.0f});
+    BuildAscensionItemsView(ctx, ViewScene::BuildStretched("ItemsView", holder->transform())->transform());
     BuildPopups(ctx);
 }
 
 // The generated art and sounds, loaded as the game loads them, with an optional root of
 // the test's own in front (a table of its own); no sound device.
-struct ShopAssets {
-    std::unique_ptr<AudioSystem> audio;
+struct ShopAssets : FreshGameState {
     explicit ShopAssets(const std::filesystem::path& front = {})
-        : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-        Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-        SaveManager::data = PlayerDataClass{};
-        NumberFormat::SetLocale("en_US");
-        UseBuiltAssets();
-        if (!front.empty()) {
-            std::vector<std::filesystem::path> roots = Resources::roots();
-            roots.insert(roots.begin(), front);
-            Resources::SetRoots(roots);
-        }
-        Localization::Load();
-        Localization::SetLanguage("English");
-    }
-    ~ShopAssets() {
-        Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-        Resources::Clear(true);
-        NumberFormat::UseEnvironmentLocale();
-    }
-    ShopAssets(const ShopAssets&) = delete;
-    ShopAssets& operator=(const ShopAssets&) = delete;
+        : FreshGameState(
+              {.quietAudio = true, .frontRoot = front, .gameTerms = true, .language = "English", .usLocale = true}) {}
 };
 
 Rules::AscensionItemTable ShippedTable() {
-    const char* env = std::getenv("FERROWIN_ASSET_ROOT");
-    const std::filesystem::path root = env != nullptr && *env != '\0' ? env : FERROWIN_TEST_ASSET_ROOT;
-    std::ifstream in(root / Rules::kAscensionItemTablePath, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return Rules::ParseAscensionItemTable(text);
+    return Rules::ParseAscensionItemTable(ReadBuiltAsset(Rules::kAscensionItemTablePath));
 }
 
-int AllPlays() {
-    int total = 0;
-    for (const auto& [clip, count] : SoundManager::instance->audioIdCounter) total += count;
-    return total;
-}
-
-void ExpectColor(Color actual, Color expected) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-4f);
-    EXPECT_NEAR(actual.g, expected.g, 1e-4f);
-    EXPECT_NEAR(actual.b, expected.b, 1e-4f);
-    EXPECT_NEAR(actual.a, expected.a, 1e-4f);
-}
+using GameChecks::AllPlays;
+using GameChecks::ExpectColor;
 
 class ItemShopTest : public ::testing::Test {
 protected:
@@ -361,16 +316,9 @@ TEST_F(ItemShopTest, WithTheShopDisabledANodeRefreshLeavesTheLinesAsTheyAre) {
 }
 
 TEST_F(ItemShopTest, IronOreLiesInsideTheViewBeforeAnyScrolling) {
-    RectTransform* viewport = host.Find(std::string(kView) + "/Scroll/Viewport")->rectTransform();
-    const Vector2 centre = viewport->position().xy();
-    const Vector2 half = Vector2{viewport->rect().width, viewport->rect().height} * 0.5f;
-    RectTransform* ore = Item("IronOre")->gameObject()->rectTransform();
-    const Vector2 at = ore->position().xy();
-    const Vector2 oreHalf = Vector2{ore->rect().width, ore->rect().height} * 0.5f;
-    EXPECT_GE(at.x - oreHalf.x, centre.x - half.x);
-    EXPECT_LE(at.x + oreHalf.x, centre.x + half.x);
-    EXPECT_GE(at.y - oreHalf.y, centre.y - half.y);
-    EXPECT_LE(at.y + oreHalf.y, centre.y + half.y);
+    const RectTransform* viewport = host.Find(std::string(kView) + "/Scroll/Viewport")->rectTransform();
+    const RectTransform* ore = Item("IronOre")->gameObject()->rectTransform();
+    EXPECT_TRUE(GameChecks::LiesInside(GameChecks::SpanOf(*ore), GameChecks::SpanOf(*viewport)));
 }
 
 // --- The dialog --------------------------------------------------------------------------

@@ -11,12 +11,10 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "assist/audio_source_setting.h"
 #include "assist/play_click_sound.h"
 #include "assist/resource_object_pooler.h"
 #include "assist/sound_manager.h"
@@ -27,7 +25,6 @@
 #include "core/saves/save_settings.h"
 #include "effects/coin_burst.h"
 #include "effects/gem_ui_text.h"
-#include "engine/audio/audio_system.h"
 #include "engine/backends/video.h"
 #include "engine/drawing/draw_list.h"
 #include "engine/drawing/image.h"
@@ -48,16 +45,14 @@
 #include "rules/ascension_rules.h"
 #include "rules/quest_rules.h"
 #include "scene/game_scene.h"
-#include "support/built_assets.h"
+#include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
 #include "support/temp_folder.h"
-#include "ui/tabs/under_tab.h"
 #include "ui/tutorial/cursor_endpoint.h"
 #include "ui/tutorial/tutorial_manager.h"
 
 using namespace Engine;
-using Brannoc::Reflection::UI::UnderTab;
 using Brannoc::Reflection::UI::Tutorial::CursorEndpoint;
 using Brannoc::Reflection::UI::Tutorial::TutorialManager;
 
@@ -67,32 +62,21 @@ constexpr const char* kPanel = "Canvas/ForgeScreen/GuideQuestPanel";
 
 // The live record, the hooks and the tutorial in progress outlive a scene: every test
 // starts anew, past the first quest unless it asks otherwise, so that no tutorial runs.
-struct Fresh {
-    std::unique_ptr<AudioSystem> audio;
-    explicit Fresh(std::int32_t questIndex) : audio(std::make_unique<AudioSystem>(AudioSettings{.noSound = true})) {
-        SaveManager::data = PlayerDataClass{};
-        SaveManager::data.questIndex = questIndex;
-        TutorialManager::targetGroupId.clear();
-        UnderTab::openedTab = nullptr;
-        QuestManager::checkQuestAnalytics = nullptr;
-        QuestManager::isClipReadyToShare = nullptr;
-        Time::set_timeScale(1.0f);
-        NumberFormat::SetLocale("en_US");
-        UseBuiltAssets();
-        Localization::Load();
-        Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
+struct Fresh : FreshGameState {
+    explicit Fresh(std::int32_t questIndex)
+        : FreshGameState(
+              {.quietAudio = true, .gameTerms = true, .usLocale = true, .questIndex = questIndex, .noTutorial = true}) {
+        ResetHooks();
     }
-    ~Fresh() {
-        TutorialManager::targetGroupId.clear();
-        QuestManager::checkQuestAnalytics = nullptr;
-        QuestManager::isClipReadyToShare = nullptr;
-        Time::set_timeScale(1.0f);
-        Brannoc::Assist::AudioSourceSetting::cachedClips.clear();
-        Resources::Clear(true);
-        NumberFormat::UseEnvironmentLocale();
-    }
+    ~Fresh() { ResetHooks(); }
     Fresh(const Fresh&) = delete;
     Fresh& operator=(const Fresh&) = delete;
+
+    static void ResetHooks() {
+        QuestManager::checkQuestAnalytics = nullptr;
+        QuestManager::isClipReadyToShare = nullptr;
+        Time::set_timeScale(1.0f);
+    }
 };
 
 QuestDataContainer Quest(EQuestType kind, std::string value, std::int32_t reward) {

@@ -1,0 +1,1 @@
+#include "services/cloud/game_center_login_module.h"

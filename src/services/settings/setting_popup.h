@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/object.h"
+#include "engine/time/task.h"
+#include "ui/popup_object_parent.h"
+#include "ui/standard_popups.h"
+
+namespace Engine {
+class GameObject;
+class Image;
+class Text;
+class Toggle;
+}  // namespace Engine
+
+// The settings dialog (slot Setting_Popup): the two mute switches, kept in the record and
+// applied to the sound manager at once; the cloud save and load, each reported in an
+// alert; and this computer's own choices, the language and the cloud folder, kept in the
+// desktop settings file beside the save (never in the record, so a cloud load leaves them).
+class Setting_Popup : public PopupObjectParent {
+public:
+    // On means muted.
+    Engine::Ref<Engine::Toggle> muteSFXToggle;
+    Engine::Ref<Engine::Toggle> muteBGMToggle;
+
+    // One button per language offered; the chosen one is drawn at full colour, the others
+    // dimmed.
+    struct LanguageButton {
+        std::string language;
+        Engine::Ref<Engine::Image> image;
+    };
+    std::vector<LanguageButton> languageButtons;
+    // Shows the chosen cloud folder, shortened to this many characters, or the "none" term.
+    Engine::Ref<Engine::Text> cloudFolderText;
+    std::size_t cloudFolderLabelChars = 30;
+    // What is refreshed after a cloud load: the open screens under these roots (set by the
+    // scene: the main canvas).
+    std::vector<Engine::Ref<Engine::GameObject>> refreshRoots;
+
+    static constexpr const char* kCloudFolderNoneTerm = "SettingsCloudFolderNone";
+
+    // The settings button.
+    void ShowPopup();
+    // The close button, and the two cloud operations before they start.
+    void HidePopup();
+    // Shows the stored switches (without running their handlers), the language and the
+    // cloud folder.
+    void PopupStart() override;
+
+    void OnSFXToggleChanged(bool status);
+    void OnBGMToggleChanged(bool status);
+
+    // The cloud buttons: close the dialog, run the operation, open its alert. The work
+    // runs on after the dialog has closed; it touches no member of the dialog.
+    void SaveOnCloud();
+    void LoadFromCloud();
+    static Engine::Task<void> SaveOnCloudAsync();
+    static Engine::Task<void> LoadFromCloudAsync(std::vector<Engine::Ref<Engine::GameObject>> roots);
+
+    // The alert's title and text terms for a result of the cloud save and the cloud load.
+    static PopupTermList SaveAlertTerms(int result);
+    static PopupTermList LoadAlertTerms(int result);
+
+    // The language buttons: switches every text at once and remembers the choice.
+    void ChooseLanguage(const std::string& language);
+    // The cloud folder button: the next folder this machine offers (none first), made when
+    // chosen and remembered.
+    void CycleCloudFolder();
+    // The folders the button goes through: none (empty), the chosen one, then what this
+    // machine offers.
+    std::vector<std::filesystem::path> CloudFolderCycle() const;
+
+    // After a cloud load: the forging screen from the record (weapon, hammer and costume
+    // unless the load's own announcement redrew them, texts and buttons); after a load
+    // that replaced the record also the mute volumes and every open screen under roots.
+    static void RefreshAfterCloudLoad(int result, const std::vector<Engine::Ref<Engine::GameObject>>& roots);
+    // The open screens under root, each by its own refresh.
+    static void RefreshOpenScreens(Engine::GameObject& root);
+    // The saved mute switches to the sound manager's user volumes.
+    static void ApplyMuteVolumes();
+
+private:
+    void ShowLanguage();
+    void ShowCloudFolder();
+};
