@@ -26,16 +26,16 @@ void GameServices::SetCurrent(std::unique_ptr<GameServices> services) { Installe
 GameServices::State GameServices::state() const { return progress_->state; }
 
 Task<ServiceResult> GameServices::InitializeAsync() {
-    TaskSource<ServiceResult> answer;
-    if (progress_->state == State::Ready || progress_->state == State::Failed) {
-        answer.SetResult(progress_->outcome);
-        return answer.task();
-    }
-    progress_->starters.push_back(answer);
     if (progress_->state == State::NotStarted) {
         progress_->state = State::Starting;
-        Settle(progress_, StartLayer());
+        Settle(progress_, StartLayer());  // a layer that is up at once settles here
     }
+    if (progress_->state == State::Ready || progress_->state == State::Failed) {
+        // Still answered on the main thread, never inside the call.
+        return CompleteOnMainThread(progress_->outcome);
+    }
+    TaskSource<ServiceResult> answer;
+    progress_->starters.push_back(answer);
     return answer.task();
 }
 
@@ -60,6 +60,12 @@ Task<> GameServices::Settle(std::shared_ptr<Progress> progress, Task<ServiceResu
     for (TaskSource<bool>& waiter : waiters) waiter.SetResult(outcome.ok);
 }
 
-Task<ServiceResult> DesktopGameServices::StartLayer() { return CompleteOnMainThread(ServiceResult::Done()); }
+Task<ServiceResult> DesktopGameServices::StartLayer() {
+    // Nothing to start on the desktop. Up at once: a start left waiting for a frame that
+    // never comes (a scene torn down first) would keep its coroutine alive for ever.
+    TaskSource<ServiceResult> started;
+    started.SetResult(ServiceResult::Done());
+    return started.task();
+}
 
 }  // namespace Engine

@@ -52,8 +52,8 @@ private:
     std::shared_ptr<Progress> progress_;
 };
 
-// The desktop has no online layer: the start always succeeds, on the next frame, so the
-// services above it run the same steps as on a phone.
+// The desktop has no online layer: the start succeeds at once, and its answer still comes
+// on the main thread, so the services above it run the same steps as on a phone.
 class DesktopGameServices : public GameServices {
 protected:
     Task<ServiceResult> StartLayer() override;

@@ -175,6 +175,8 @@ void BuildTabBar(GameSceneContext& ctx) {
         GameObject* hint = GameObject::CreateUI("Hint", hold->transform());
         hint->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {-90.0f, 250.0f}, {900.0f, 90.0f});
         UiStyle::AddLabel(hint, "TutorialHoldHammer", 48);
+        hint->SetActive(false);
+        hold->shownWithCursor.emplace_back(hint);
         targets.push_back(hold);
     }
     if (Transform* sell = screen != nullptr ? screen->Find("SellButton") : nullptr) {

@@ -65,13 +65,18 @@ TEST(GameServicesLayer, StartsOnceAndEveryCallerAndWaiterHearsTheOneOutcome) {
     }
 }
 
-TEST(GameServicesLayer, TheDesktopLayerIsUpAtTheNextFrame) {
+TEST(GameServicesLayer, TheDesktopLayerIsUpAtOnceAndAnswersAtTheNextFrame) {
     Runtime runtime(std::make_unique<SteppedClock>());
     DesktopGameServices layer;
     Task<ServiceResult> started = layer.InitializeAsync();
     EXPECT_FALSE(started.IsDone()) << "answers arrive on the main thread, not inside the call";
-    EXPECT_FALSE(layer.IsInitialized());
+    // Up at once, so that no start waits on a frame: a scene torn down before its next
+    // frame leaves nothing behind.
+    EXPECT_TRUE(layer.IsInitialized());
+    Task<ServiceResult> again = layer.InitializeAsync();
+    EXPECT_FALSE(again.IsDone());
     runtime.RunFrames(1);
+    ASSERT_TRUE(again.IsDone());
     ASSERT_TRUE(started.IsDone());
     EXPECT_TRUE(started.result().ok);
     EXPECT_TRUE(layer.IsInitialized());

@@ -215,6 +215,11 @@ TEST_F(NewPlayer, IsPointedAtTheHammerAndLaterAtTheSale) {
     GameObject* hammer = UpgradeButton::instance->gameObject();  // lifted above the overlay
     ASSERT_TRUE(TutorialManager::instance->bestOrderEndpoint);
     EXPECT_EQ(TutorialManager::instance->bestOrderEndpoint->parentObject.get(), hammer->transform());
+    // The line saying what to do shows with the cursor, and goes with it.
+    Brannoc::Reflection::UI::Tutorial::CursorEndpoint& hold = *TutorialManager::instance->bestOrderEndpoint;
+    ASSERT_EQ(hold.shownWithCursor.size(), 1u);
+    GameObject* hint = hold.shownWithCursor.front().get();
+    EXPECT_TRUE(hint->activeSelf());
     EXPECT_EQ(data.tutorialIndex, 1);
 
     // The first record's panel, touched away, points at the sale.
@@ -226,6 +231,7 @@ TEST_F(NewPlayer, IsPointedAtTheHammerAndLaterAtTheSale) {
     ASSERT_EQ(data.swordLevel, 1);
     host.Press("Canvas/UpgradeSuccessTouchPanel");
     host.Step(2);
+    EXPECT_FALSE(hint->activeSelf());
     EXPECT_EQ(data.tutorialIndex, 2);
     EXPECT_EQ(Saved().tutorialIndex, 2);
     EXPECT_EQ(TutorialManager::targetGroupId, "sellWeaponTutorial");

@@ -53,6 +53,9 @@ void CursorEndpoint::SetStatus(bool status) {
 void CursorEndpoint::ShowCursor(bool status) {
     if (Engine::Image* image = cursorImage.get()) image->set_enabled(status);
     if (GameObject* wave = waveAnimationObject.get()) wave->SetActive(status);
+    for (const Engine::Ref<GameObject>& shown : shownWithCursor) {
+        if (GameObject* object = shown.get()) object->SetActive(status);
+    }
 }
 
 void CursorEndpoint::SwitchOn() {

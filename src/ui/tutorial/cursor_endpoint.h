@@ -48,6 +48,8 @@ public:
     bool isEndClickPoint = false;
     // Further objects lifted above the overlay together with the control.
     std::vector<Engine::Ref<Engine::GameObject>> aboveFadeObjects;
+    // Objects shown only while the cursor is, such as a line saying what to do.
+    std::vector<Engine::Ref<Engine::GameObject>> shownWithCursor;
 
     // Switches the target on or off; the cursor object itself is always shown.
     virtual void SetStatus(bool status);
