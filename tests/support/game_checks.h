@@ -25,14 +25,17 @@ inline int Plays(std::string_view clip) {
     return found == counter.end() ? 0 : found->second;
 }
 
-// How many sources of any clip the sound manager has started.
+// How many sources of any sound effect the sound manager has started. The music is left
+// out: it starts whenever its worker has decoded it, so no test can know the frame.
 inline int AllPlays() {
     if (Brannoc::Assist::SoundManager::instance == nullptr) {
         ADD_FAILURE() << "no sound manager in the scene";
         return 0;
     }
     int total = 0;
-    for (const auto& [clip, count] : Brannoc::Assist::SoundManager::instance->audioIdCounter) total += count;
+    for (const auto& [clip, count] : Brannoc::Assist::SoundManager::instance->audioIdCounter) {
+        if (!std::string_view(clip).starts_with("Sounds/BGM/")) total += count;
+    }
     return total;
 }
 
