@@ -5,7 +5,7 @@
 # The folders that wrap a library, and the header prefixes only they may include.
 set(FERROWIN_WRAPPED_LIBRARIES
   "base=spdlog/"
-  "platform=SDL.h,openssl/"
+  "platform=SDL.h,openssl/,gif_lib.h"
   "engine/drawing=SDL.h,SDL_image.h"
   "engine/backends=SDL.h,SDL_image.h"
   "engine/resources=SDL.h,rapidjson/"

@@ -4,9 +4,10 @@
 
 const std::vector<SceneBuilder>& SceneBuilders() {
     static const std::vector<SceneBuilder> builders = {
-        BuildSound,       BuildForgingRules, BuildCurrencyCounters, BuildSaveStore, BuildUpgradeInput,
-        BuildForgeScreen, BuildTabBar,       BuildGuideQuests,      BuildAnalytics, BuildRemoteConfig,
-        BuildCloudSave,   BuildSettings,     BuildPopups,           BuildNotices,
+        BuildSound,        BuildAppUtilities, BuildForgingRules, BuildCurrencyCounters, BuildSaveStore,
+        BuildUpgradeInput, BuildForgeScreen,  BuildTabBar,       BuildGuideQuests,      BuildAnalytics,
+        BuildRemoteConfig, BuildCloudSave,    BuildSettings,     BuildNotifications,    BuildClipSharing,
+        BuildConsole,      BuildPopups,       BuildNotices,
     };
     return builders;
 }

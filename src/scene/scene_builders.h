@@ -31,6 +31,10 @@ void BuildAnalytics(GameSceneContext& ctx);         // the services layer and th
 void BuildRemoteConfig(GameSceneContext& ctx);      // the remote settings and the version check
 void BuildCloudSave(GameSceneContext& ctx);         // sign-in and the cloud slot
 void BuildSettings(GameSceneContext& ctx);          // the settings dialog, its button, the language
+void BuildNotifications(GameSceneContext& ctx);     // messages from outside and their rewards
+void BuildClipSharing(GameSceneContext& ctx);       // the clip recorder, the share panel, the share sheet
+void BuildConsole(GameSceneContext& ctx);           // the debug console (development runs only)
+void BuildAppUtilities(GameSceneContext& ctx);      // frame rate, screen sleep, quitting, the loop detector
 void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
 void BuildNotices(GameSceneContext& ctx);           // the save-failure notice, over everything
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "assist/advanced_scene_manager.h"
 #include "core/game_scene_popup_index.h"
 #include "engine/drawing/graphic.h"
 #include "engine/drawing/image.h"
@@ -117,12 +116,6 @@ void BuildTabBar(GameSceneContext& ctx) {
         GameObject* label = GameObject::CreateUI("Label", collection->transform());
         label->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {190.0f, 44.0f});
         UiStyle::AddLabel(label, "TabCollection", 30);
-    }
-
-    // Kept across scene loads, so that tab groups keep their open tab over a reload of the
-    // game scene and forget it when hidden during play.
-    if (Brannoc::Assist::AdvancedSceneManager::instance == nullptr) {
-        GameObject::Create("AdvancedSceneManager")->AddComponent<Brannoc::Assist::AdvancedSceneManager>();
     }
 
     // The sliding tabs over everything but the counters, one shown at a time.

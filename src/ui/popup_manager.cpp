@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "assist/quit_application.h"
 #include "base/log.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/transform.h"
 #include "engine/tweens/tweens.h"
 #include "engine/widgets/input.h"
-#include "platform/application.h"
 #include "ui/popup_object_parent.h"
 #include "ui/standard_popups.h"
 
@@ -238,7 +238,4 @@ void PopupManager::OnBackKey() {
                         PopupAction(this, &PopupManager::QuitGame), nullptr);
 }
 
-void PopupManager::QuitGame() {
-    // Asks the main loop to stop after this frame (the phone builds end the app the same way).
-    Application::Quit();
-}
+void PopupManager::QuitGame() { Brannoc::Assist::QuitApplication::Quit(); }

@@ -203,8 +203,8 @@ TEST_F(FerrowinFlagsTest, AScriptThatCannotPlayExitsThree) {
     ProgramRun run = Start(kGame, "--headless --nosound --data-dir " + save + " --script " + bad);
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_EQ(run.err, "ferrowin: script " + bad + ":3: unknown action \"press\" (the actions: down, move, up, tap, " +
-                           "key, screenshot, quit)\nferrowin: script " + bad +
-                           ":5: the game reads no key \"A\" (Space, Escape, AC Back, Return)\n");
+                           "key, text, screenshot, quit)\nferrowin: script " + bad +
+                           ":5: the game reads no key \"A\" (Space, Escape, AC Back, Return, Backspace, `)\n");
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(save)) << "the game did not start";
 

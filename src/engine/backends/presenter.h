@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,12 +47,15 @@ public:
 private:
     void PumpInput();
     void DrawFrame();
+    // Hands the frame just drawn to the frame tap's reader.
+    void ReadForTap();
 
     Runtime& runtime_;
     std::unique_ptr<Video> video_;
     EventSystem events_;
     SceneRenderer renderer_;
     DrawList list_;
+    std::vector<std::uint8_t> tapPixels_;
     struct Screenshot {
         std::filesystem::path file;
         std::function<void(bool)> done;

@@ -16,7 +16,8 @@
 namespace Engine {
 namespace {
 
-// The keys the game reads: Escape and the phone's back key are back, Space holds the hammer.
+// The keys the game reads: Escape and the phone's back key are back, Space holds the hammer,
+// Backspace and Return edit a text field, the back quote opens the development console.
 std::optional<KeyCode> GameKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
@@ -26,6 +27,10 @@ std::optional<KeyCode> GameKey(SDL_Keycode key) {
             return KeyCode::Return;
         case SDLK_SPACE:
             return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
         default:
             return std::nullopt;
     }
@@ -61,6 +66,8 @@ std::unique_ptr<Video> Video::Create(const VideoSettings& settings) {
             Log::Error("Cannot open a window: {}", SDL_GetError());
             return nullptr;
         }
+        // SDL starts with text input on; it is off until a text field takes focus.
+        SDL_StopTextInput();
         const Uint32 flags = SDL_RENDERER_ACCELERATED | (settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
         video->renderer_ = SDL_CreateRenderer(video->window_, -1, flags);
         if (video->renderer_ == nullptr) {
@@ -187,6 +194,15 @@ Color Video::ReadPixel(int x, int y) {
 
 bool Video::PumpEvents(EventSystem* events) {
     if (window_ == nullptr) return true;
+    // Text input (and the input method's window) is on only while a text field has focus.
+    if (Input::textInputWanted() != textInputOn_) {
+        textInputOn_ = Input::textInputWanted();
+        if (textInputOn_) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     SDL_Event e;
     bool open = true;
     while (SDL_PollEvent(&e) != 0) {
@@ -196,7 +212,17 @@ bool Video::PumpEvents(EventSystem* events) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat != 0) break;
-                if (const auto key = GameKey(e.key.keysym.sym)) EventSystem::SendKey(events, *key, true);
+                if (const auto key = GameKey(e.key.keysym.sym)) {
+                    // A space typed into a text field is text, not a hold of the hammer.
+                    if (*key == KeyCode::Space && textInputOn_) break;
+                    EventSystem::SendKey(events, *key, true);
+                }
+                break;
+            case SDL_TEXTINPUT:
+                if (textInputOn_) Input::AddText(e.text.text);
+                break;
+            case SDL_TEXTEDITING:
+                if (textInputOn_) Input::SetComposition(e.edit.text);
                 break;
             case SDL_KEYUP:
                 if (const auto key = GameKey(e.key.keysym.sym)) EventSystem::SendKey(events, *key, false);

@@ -65,6 +65,7 @@ private:
     SDL_Surface* target_ = nullptr;  // headless image
     SDL_Texture* white_ = nullptr;   // 1 x 1 white, for plain rectangles
     bool ownsVideoSubsystem_ = false;
+    bool textInputOn_ = false;  // SDL's text input, following Input::textInputWanted()
 };
 
 }  // namespace Engine

@@ -32,7 +32,7 @@ struct ScriptTarget {
     std::string ToString() const;
 };
 
-enum class ScriptAction : std::uint8_t { Down, Move, Up, Tap, Key, Screenshot, Quit };
+enum class ScriptAction : std::uint8_t { Down, Move, Up, Tap, Key, Text, Screenshot, Quit };
 
 // One line of a script: at the start of frame `frame` (counted from 0), do `action`.
 struct ScriptEvent {
@@ -44,6 +44,7 @@ struct ScriptEvent {
     std::string keyName;            // Key: as SDL names it ("Space")
     bool keyDown = false;           // Key
     std::string file;               // Screenshot
+    std::string text;               // Text: UTF-8, as typed
 };
 
 struct ScriptError {

@@ -81,6 +81,9 @@ void ScriptPlayer::Run(const ScriptEvent& event) {
         case ScriptAction::Key:
             EventSystem::SendKey(&events, event.key, event.keyDown);  // as the window sends a key
             break;
+        case ScriptAction::Text:
+            Input::AddText(event.text);  // as the window sends committed text
+            break;
         case ScriptAction::Screenshot: {
             std::weak_ptr<ScriptPlayer*> self = self_;
             presenter_.RequestScreenshot(event.file, [self, event](bool written) {

@@ -24,12 +24,31 @@ struct KeyName {
     std::string_view name;
     KeyCode key;
 };
-constexpr std::array<KeyName, 4> kKeys = {{
+constexpr std::array<KeyName, 6> kKeys = {{
     {"Space", KeyCode::Space},
     {"Escape", KeyCode::Escape},
     {"AC Back", KeyCode::Escape},
     {"Return", KeyCode::Return},
+    {"Backspace", KeyCode::Backspace},
+    {"`", KeyCode::BackQuote},
 }};
+
+// Whether s is whole UTF-8 (no stray continuation byte, no cut or overlong sequence).
+bool IsUtf8(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = 1;
+        if (b >= 0x80) {
+            n = (b & 0xE0u) == 0xC0u ? 2 : (b & 0xF0u) == 0xE0u ? 3 : (b & 0xF8u) == 0xF0u ? 4 : 0;
+            if (n == 0 || b == 0xC0 || b == 0xC1 || i + n > s.size()) return false;
+            for (std::size_t k = 1; k < n; ++k) {
+                if ((static_cast<unsigned char>(s[i + k]) & 0xC0u) != 0x80u) return false;
+            }
+        }
+        i += n;
+    }
+    return true;
+}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -150,7 +169,7 @@ TargetRead ReadTarget(std::string_view text) {
     return r;
 }
 
-constexpr std::string_view kActions = "down, move, up, tap, key, screenshot, quit";
+constexpr std::string_view kActions = "down, move, up, tap, key, text, screenshot, quit";
 
 // One non-comment line as an event, or the reason it is none.
 std::optional<ScriptEvent> ReadLine(std::string_view line, int number, std::string& error) {
@@ -179,8 +198,13 @@ std::optional<ScriptEvent> ReadLine(std::string_view line, int number, std::stri
     const struct {
         std::string_view word;
         ScriptAction action;
-    } actions[] = {{"down", ScriptAction::Down}, {"move", ScriptAction::Move}, {"up", ScriptAction::Up},
-                   {"tap", ScriptAction::Tap},   {"key", ScriptAction::Key},   {"screenshot", ScriptAction::Screenshot},
+    } actions[] = {{"down", ScriptAction::Down},
+                   {"move", ScriptAction::Move},
+                   {"up", ScriptAction::Up},
+                   {"tap", ScriptAction::Tap},
+                   {"key", ScriptAction::Key},
+                   {"text", ScriptAction::Text},
+                   {"screenshot", ScriptAction::Screenshot},
                    {"quit", ScriptAction::Quit}};
     bool known = false;
     for (const auto& a : actions) {
@@ -232,12 +256,24 @@ std::optional<ScriptEvent> ReadLine(std::string_view line, int number, std::stri
                 }
             }
             if (event.keyName.empty()) {
-                error = fmt::format("the game reads no key {} (Space, Escape, AC Back, Return)", QuotedForLine(name));
+                error = fmt::format("the game reads no key {} (Space, Escape, AC Back, Return, Backspace, `)",
+                                    QuotedForLine(name));
                 return std::nullopt;
             }
             event.keyDown = direction == "down";
             return event;
         }
+        case ScriptAction::Text:
+            if (argument.empty()) {
+                error = "text needs the text to type (text hello)";
+                return std::nullopt;
+            }
+            if (!IsUtf8(argument)) {
+                error = "text must be UTF-8";
+                return std::nullopt;
+            }
+            event.text = std::string(argument);
+            return event;
         case ScriptAction::Screenshot:
             if (!EndsWithPng(argument)) {
                 error = fmt::format("screenshot takes a file name ending in .png (got {})", QuotedForLine(argument));

@@ -11,7 +11,9 @@ namespace Engine {
 //   down T      press the pointer at T        move T   move it (a held pointer drags)
 //   up [T]      lift it (at T, or where it is) tap T    down, up and click in one frame
 //   key NAME down|up   a key by SDL's name: Space (holds the hammer button), Escape or AC Back
-//                      (back), Return
+//                      (back), Return, Backspace, ` (the development console)
+//   text TEXT   type the UTF-8 text into the focused text field, as committed input (to the
+//               end of the line)
 //   screenshot FILE.png   write this frame as a PNG
 //   quit        end the run
 // A target T is canvas units "x,y" (1080 x 1920, origin top left, y down), an object path

@@ -243,6 +243,7 @@ void CharacterManager::StopStopRecordingRoutine() {
 Routine CharacterManager::StopRecording() {
     co_await WaitForSecondPooler::GetWaitForRealSeconds(0.5f);
     stopRecordingHandle = {};
+    if (stopClipRecording) stopClipRecording();
 }
 
 // --- The look ---------------------------------------------------------------------------

@@ -36,6 +36,9 @@ public:
     // AnalyticsManager::LevelUpSword (the "levelUpSword" event), wired by the scene: analytics
     // lives above forging. Run once per new record, after preservedHighestSwordLevel is raised.
     static inline std::function<void()> levelUpSwordAnalytics;
+    // ShareClip::StopRecordGif, wired by the scene: heard 0.5 real seconds after every
+    // attempt, when the pending stop of the clip recording runs out.
+    static inline std::function<void()> stopClipRecording;
 
     // The blacksmith's look: the worn costume's pictures and the hammer in hand.
     Engine::Ref<Engine::SpriteRenderer> headSprite;

@@ -176,6 +176,7 @@ void UpgradeButton::OnUnPressed() {
     if (UpgradeTabManager::instance) UpgradeTabManager::instance->HideUisForUpgrade();
     StopRoutine(graphHandle);
     graphHandle = {};
+    if (onChargeReleased) onChargeReleased();
     if (HammerEffectManager::instance) HammerEffectManager::instance->StopChargingEffect();
 
     if (debugPerfect && Engine::Application::isEditor() &&

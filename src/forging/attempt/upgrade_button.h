@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "base/math.h"
 #include "base/object.h"
@@ -33,6 +34,9 @@ public:
     // ascension): auto mode presses nothing until it is lowered, so no attempt is paid
     // before a reset and resolved after it. Whoever raises it lowers it.
     static inline bool autoUpgradeOnHold = false;
+    // Heard at every release that ends a charge, auto attempts included (the clip recorder
+    // starts there); wired by the scene, since the recorder lives above forging.
+    static inline std::function<void()> onChargeReleased;
 
     // Gauge speed in charge points per 1/60 s.
     float graphPercentDelta = 2.0f;

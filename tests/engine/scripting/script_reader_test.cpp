@@ -62,6 +62,8 @@ TEST(ScriptReader, ReadsKeysBySdlsNamesAndScreenshotFiles) {
         {"0 key Escape down", KeyCode::Escape, "Escape", true},
         {"0 key AC Back down", KeyCode::Escape, "AC Back", true},
         {"0 key Return up", KeyCode::Return, "Return", false},
+        {"0 key backspace down", KeyCode::Backspace, "Backspace", true},
+        {"0 key ` down", KeyCode::BackQuote, "`", true},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.line);
@@ -75,6 +77,30 @@ TEST(ScriptReader, ReadsKeysBySdlsNamesAndScreenshotFiles) {
     EXPECT_EQ(ReadScript("1 screenshot my shots/after sale.PNG").events.front().file, "my shots/after sale.PNG");
 }
 
+TEST(ScriptReader, ReadsTypedTextToTheEndOfTheLine) {
+    const ScriptReading r = ReadScript("3 text getSaveValue gem\n4 text \xEA\xB0\x80\xEB\x82\x98 다");
+    ASSERT_TRUE(r.ok()) << r.errors.front().message;
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_EQ(r.events[0].action, ScriptAction::Text);
+    EXPECT_EQ(r.events[0].text, "getSaveValue gem");
+    EXPECT_EQ(r.events[1].text, "가나 다");
+    const struct {
+        const char* line;
+        const char* error;
+    } bad[] = {
+        {"5 text", "text needs the text to type"},
+        {"5 text \xEA\xB0", "text must be UTF-8"},  // a cut character
+        {"5 text \xC0\xAF", "text must be UTF-8"},  // an overlong slash
+        {"5 text abc\x80", "text must be UTF-8"},   // a stray continuation byte
+    };
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.line);
+        const ScriptReading reading = ReadScript(b.line);
+        ASSERT_EQ(reading.errors.size(), 1u);
+        EXPECT_NE(reading.errors.front().message.find(b.error), std::string::npos) << reading.errors.front().message;
+    }
+}
+
 TEST(ScriptReader, RefusesBadLinesSayingWhy) {
     const struct {
         const char* line;
@@ -86,7 +112,7 @@ TEST(ScriptReader, RefusesBadLinesSayingWhy) {
         {"2147483647 quit", "(got \"2147483647\")"},
         {"99999999999 quit", "(got \"99999999999\")"},
         {"5", "an action must follow the frame"},
-        {"5 press 1,2", "unknown action \"press\" (the actions: down, move, up, tap, key, screenshot, quit)"},
+        {"5 press 1,2", "unknown action \"press\" (the actions: down, move, up, tap, key, text, screenshot, quit)"},
         {"5 TAP 1,2", "unknown action \"TAP\""},
         {"5 tap", "tap needs a target"},
         {"5 down", "down needs a target"},
@@ -106,7 +132,7 @@ TEST(ScriptReader, RefusesBadLinesSayingWhy) {
         {"5 key Space", "key takes a key name and down or up"},
         {"5 key down", "key needs a key name before down or up"},
         {"5 key Space pressed", "key takes a key name and down or up"},
-        {"5 key A down", "the game reads no key \"A\" (Space, Escape, AC Back, Return)"},
+        {"5 key A down", "the game reads no key \"A\" (Space, Escape, AC Back, Return, Backspace, `)"},
         {"5 screenshot", "screenshot takes a file name ending in .png (got \"\")"},
         {"5 screenshot shot.jpg", "(got \"shot.jpg\")"},
         {"5 screenshot .png", "ending in .png"},

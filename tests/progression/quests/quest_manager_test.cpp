@@ -388,9 +388,11 @@ TEST_F(GuideQuests, ATouchOnAnUnfinishedQuestPlaysTheTutorialOfItsKind) {
     }
 }
 
-TEST_F(GuideQuests, AShareClipQuestTouchedBeforeAnyClipRecorderExistsStartsUpgradeWeapon) {
+TEST_F(GuideQuests, AShareClipQuestTouchedBeforeAnyClipIsRecordedStartsUpgradeWeapon) {
     Use({Quest(EQuestType::ShareClip, "", 50)});
-    ASSERT_FALSE(QuestManager::isClipReadyToShare);
+    // The scene's clip sharing answers; no attempt has been recorded yet.
+    ASSERT_TRUE(QuestManager::isClipReadyToShare);
+    ASSERT_FALSE(QuestManager::isClipReadyToShare());
     host.Press(kPanel);
     EXPECT_EQ(TutorialManager::targetGroupId, "UpgradeWeapon");
     host.Step(2);
