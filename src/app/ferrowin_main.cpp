@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -41,6 +42,7 @@
 #include "platform/folder_lock.h"
 #include "scene/demo_scene.h"
 #include "scene/game_scene.h"
+#include "services/hotkeys/hotkeys.h"
 #include "services/settings/language_setter.h"
 
 using namespace Engine;
@@ -332,6 +334,10 @@ int main(int argc, char** argv) {
     }
     Presenter presenter(runtime, std::move(video));
     timer.Mark("video");
+    // F12 writes the next drawn frame into the player's Pictures folder.
+    Hotkeys::requestScreenshot = [&presenter](std::filesystem::path file, std::function<void(bool)> done) {
+        presenter.RequestScreenshot(std::move(file), std::move(done));
+    };
 
     // Audio first: clips loaded before the device opens would have no samples.
     AudioSystem audio({.noSound = o.nosound, .dummyDriver = o.headless});

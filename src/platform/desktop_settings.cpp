@@ -101,6 +101,13 @@ bool IsCloudFolderText(std::string_view text) {
     return true;
 }
 
+bool IsNotationName(std::string_view text) {
+    for (const char* name : kNotationNames) {
+        if (text == name) return true;
+    }
+    return false;
+}
+
 DesktopSettingsReading Parse(std::string_view bytes) {
     DesktopSettingsReading reading;
     if (bytes.size() > kMaxBytes) {
@@ -110,6 +117,7 @@ DesktopSettingsReading Parse(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     bool languageSeen = false;
     bool cloudSeen = false;
+    bool notationSeen = false;
     int lineNumber = 0;
     while (!bytes.empty()) {
         ++lineNumber;
@@ -146,6 +154,15 @@ DesktopSettingsReading Parse(std::string_view bytes) {
                 reading.values.cloudFolder = fs::path(std::string(value));
             }
             cloudSeen = true;
+        } else if (key == kNotationKey) {
+            if (notationSeen) {
+                reading.warnings.push_back(fmt::format("line {}: the notation is given twice", lineNumber));
+            } else if (!IsNotationName(value)) {
+                reading.warnings.push_back(fmt::format("line {}: the notation is not a known notation", lineNumber));
+            } else {
+                reading.values.notation = std::string(value);
+            }
+            notationSeen = true;
         } else {
             reading.warnings.push_back(fmt::format("line {}: unknown key", lineNumber));
         }
@@ -158,6 +175,7 @@ std::string Format(const DesktopSettingsValues& values) {
     if (IsLanguageName(values.language)) text += fmt::format("{}={}\n", kLanguageKey, values.language);
     const std::string folder = values.cloudFolder.string();
     if (IsCloudFolderText(folder)) text += fmt::format("{}={}\n", kCloudFolderKey, folder);
+    if (IsNotationName(values.notation)) text += fmt::format("{}={}\n", kNotationKey, values.notation);
     return text;
 }
 

@@ -15,6 +15,7 @@ namespace Engine {
 struct DesktopSettingsValues {
     std::string language;               // a language name of the texts' table; empty: none chosen
     std::filesystem::path cloudFolder;  // absolute; empty: no cloud folder
+    std::string notation = {};          // a kNotationNames entry; empty: the letter units
 
     bool operator==(const DesktopSettingsValues&) const = default;
 };
@@ -38,6 +39,9 @@ inline constexpr std::size_t kMaxLanguageBytes = 40;
 inline constexpr std::size_t kMaxPathBytes = 1024;
 inline constexpr const char* kLanguageKey = "language";
 inline constexpr const char* kCloudFolderKey = "cloudFolder";
+// How amounts are written: "letters" (the default), "scientific" or "engineering".
+inline constexpr const char* kNotationKey = "notation";
+inline constexpr const char* kNotationNames[] = {"letters", "scientific", "engineering"};
 // The folder made inside a sync service's folder for the game's cloud slot.
 inline constexpr const char* kCloudSubfolder = "Ferrowin";
 // The environment variable that offers one more sync folder.
@@ -49,6 +53,7 @@ DesktopSettingsReading Parse(std::string_view bytes);
 std::string Format(const DesktopSettingsValues& values);
 bool IsLanguageName(std::string_view text);
 bool IsCloudFolderText(std::string_view text);
+bool IsNotationName(std::string_view text);
 
 // The file in folder: missing reads as the defaults quietly; unreadable or larger than
 // kMaxBytes reads as the defaults, and bad lines are dropped, each with a warning in the

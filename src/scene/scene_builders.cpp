@@ -7,7 +7,7 @@ const std::vector<SceneBuilder>& SceneBuilders() {
         BuildSound,        BuildAppUtilities, BuildForgingRules, BuildCurrencyCounters, BuildSaveStore,
         BuildUpgradeInput, BuildForgeScreen,  BuildTabBar,       BuildGuideQuests,      BuildAnalytics,
         BuildRemoteConfig, BuildCloudSave,    BuildSettings,     BuildNotifications,    BuildClipSharing,
-        BuildConsole,      BuildPopups,       BuildNotices,
+        BuildConsole,      BuildHotkeys,      BuildPopups,       BuildNotices,
     };
     return builders;
 }

@@ -35,6 +35,7 @@ void BuildNotifications(GameSceneContext& ctx);     // messages from outside and
 void BuildClipSharing(GameSceneContext& ctx);       // the clip recorder, the share panel, the share sheet
 void BuildConsole(GameSceneContext& ctx);           // the debug console (development runs only)
 void BuildAppUtilities(GameSceneContext& ctx);      // frame rate, screen sleep, quitting, the loop detector
+void BuildHotkeys(GameSceneContext& ctx);           // the desktop's keys for the forging screen
 void BuildPopups(GameSceneContext& ctx);            // popup manager and the dialogs in their slots
 void BuildNotices(GameSceneContext& ctx);           // the save-failure notice, over everything
 

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <string>
 
+#include "assist/to_string_with_unit.h"
 #include "core/game_scene_popup_index.h"
 #include "engine/drawing/image.h"
 #include "engine/drawing/sprite.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kDialogSize{900.0f, 1250.0f};
+constexpr Vector2 kDialogSize{900.0f, 1640.0f};
 constexpr Color kTitleColor{0.98f, 0.86f, 0.52f, 1.0f};
 
 // The languages the dialog offers, each named in itself.
@@ -144,7 +145,34 @@ GameObject* BuildDialog(Transform* parent, Setting_Popup*& popupOut) {
     AddButton(t, "CloudLoadButton", "Sprites/UI/ButtonBlue", "SettingsCloudLoad", {195.0f, -945.0f}, {360.0f, 130.0f},
               46)
         ->onClick.AddListener(popup, &Setting_Popup::LoadFromCloud);
-    AddLabelAt(t, "CloudNote", "SettingsCloudNote", {0.0f, -1090.0f}, {780.0f, 110.0f}, 34)->set_wrap(true);
+
+    // The notation: each button shows the same amount (12,345,678) in its own form, which needs no words.
+    AddLabelAt(t, "NotationCaption", "SettingsNotation", {0.0f, -1080.0f}, {780.0f, 72.0f}, 44);
+    constexpr const char* kNotationSamples[] = {"12.3B", "1.23e7", "12.34E6"};
+    x = -260.0f;
+    for (int notation = 0; notation < 3; ++notation) {
+        Text* label = nullptr;
+        Button* button = AddButton(t, (std::string("NotationButton") + std::to_string(notation)).c_str(),
+                                   "Sprites/UI/ButtonBlue", nullptr, {x, -1180.0f}, {250.0f, 112.0f}, 44, &label);
+        label->set_text(kNotationSamples[notation]);
+        Ref<Setting_Popup> target = popup;
+        button->onClick.AddListener([target, notation] {
+            if (target) target->ChooseNotation(notation);
+        });
+        popup->notationButtons.emplace_back(button->gameObject()->GetComponent<Image>());
+        x += 260.0f;
+    }
+
+    // The save as text, through the clipboard.
+    AddLabelAt(t, "SaveTextCaption", "SettingsSaveText", {0.0f, -1300.0f}, {780.0f, 72.0f}, 44);
+    AddButton(t, "ExportSaveButton", "Sprites/UI/ButtonGreen", "SettingsExportSave", {-195.0f, -1400.0f},
+              {360.0f, 112.0f}, 44)
+        ->onClick.AddListener(popup, &Setting_Popup::ExportSave);
+    AddButton(t, "ImportSaveButton", "Sprites/UI/ButtonBlue", "SettingsImportSave", {195.0f, -1400.0f},
+              {360.0f, 112.0f}, 44)
+        ->onClick.AddListener(popup, &Setting_Popup::ImportSave);
+
+    AddLabelAt(t, "CloudNote", "SettingsCloudNote", {0.0f, -1540.0f}, {780.0f, 110.0f}, 34)->set_wrap(true);
 
     // Shrunk to nothing and hidden, so that its first opening pops in.
     go->transform()->set_localScale(Vector3::Zero());
@@ -170,6 +198,12 @@ void BuildSettings(GameSceneContext& ctx) {
     AddImage(button, "Sprites/UI/IconSettings", false)->preserveAspect = true;
     button->AddComponent<Button>()->onClick.AddListener(popup, &Setting_Popup::ShowPopup);
     UiStyle::AddClickSound(button);
+
+    // The notation chosen on this computer, and every amount redrawn when it changes. The
+    // listener goes with the dialog, so a scene built again never redraws a gone one.
+    Setting_Popup::ApplyStoredNotation();
+    popup->notationListener = Brannoc::Assist::ToStringWithUnit::AddNotationChangedListener(
+        [roots = popup->refreshRoots] { Setting_Popup::RefreshAmounts(roots); });
 
     GameObject* language = GameObject::Create("LanguageSetter");
     language->AddComponent<LanguageSetter>();

@@ -103,6 +103,23 @@ bool SaveManager::EncodeFlag() {
     return EncodeFlag(developMode, Application::isEditor(), Application::platform() == RuntimePlatform::WindowsEditor);
 }
 
+bool SaveManager::ReplaceFileWith(const std::string& text, std::string_view what) {
+    if (instance != nullptr && instance->savingOff) {
+        Log::Error("Not replacing the save with the {}: a save file that could not be read stays in place", what);
+        return false;
+    }
+    Flush();
+    const SavePipeline pipeline(SavePath(), BackupPath(), CurrentOptions());
+    std::optional<WrittenSave> lastWrite;
+    const SaveOutcome outcome = pipeline.Write(text, LocalDate::Now(), &lastWrite);
+    if (!outcome.ok()) {
+        Log::Error("The {} could not replace the local save ({}): {}", what, SaveProblemName(outcome.problem),
+                   outcome.detail);
+        return false;
+    }
+    return true;
+}
+
 std::filesystem::path SaveManager::SavePath() {
     return Application::persistentDataPath() / std::string(SaveFile::kFileName);
 }

@@ -68,6 +68,12 @@ public:
     static bool EncodeFlag(bool developMode, bool isEditor, bool onWindows);
     static bool EncodeFlag();
 
+    // Replaces the save file with text, a whole save in the file's own form (a cloud entry,
+    // a pasted save): waits for the writer, then writes it as the store does (read back as
+    // a record first, the current good save kept as the backup, replaced durably). False,
+    // logged with what as the text's origin, while saving is off or when the write fails.
+    // The record in memory is left alone: Load() reads the new file.
+    static bool ReplaceFileWith(const std::string& text, std::string_view what);
     static std::filesystem::path SavePath();
     static std::filesystem::path BackupPath();
 

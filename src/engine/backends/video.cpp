@@ -17,7 +17,8 @@ namespace Engine {
 namespace {
 
 // The keys the game reads: Escape and the phone's back key are back, Space holds the hammer,
-// Backspace and Return edit a text field, the back quote opens the development console.
+// Backspace and Return edit a text field, the back quote opens the development console;
+// S, G, A, 1-5 and F12 are the desktop's hotkeys.
 std::optional<KeyCode> GameKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
@@ -31,6 +32,24 @@ std::optional<KeyCode> GameKey(SDL_Keycode key) {
             return KeyCode::Backspace;
         case SDLK_BACKQUOTE:
             return KeyCode::BackQuote;
+        case SDLK_s:
+            return KeyCode::S;
+        case SDLK_g:
+            return KeyCode::G;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_1:
+            return KeyCode::Digit1;
+        case SDLK_2:
+            return KeyCode::Digit2;
+        case SDLK_3:
+            return KeyCode::Digit3;
+        case SDLK_4:
+            return KeyCode::Digit4;
+        case SDLK_5:
+            return KeyCode::Digit5;
+        case SDLK_F12:
+            return KeyCode::F12;
         default:
             return std::nullopt;
     }
@@ -215,6 +234,8 @@ bool Video::PumpEvents(EventSystem* events) {
                 if (const auto key = GameKey(e.key.keysym.sym)) {
                     // A space typed into a text field is text, not a hold of the hammer.
                     if (*key == KeyCode::Space && textInputOn_) break;
+                    // Letters and digits typed into a text field are text too.
+                    if (*key != KeyCode::F12 && *key > KeyCode::BackQuote && textInputOn_) break;
                     EventSystem::SendKey(events, *key, true);
                 }
                 break;

@@ -9,7 +9,24 @@
 
 namespace Engine {
 
-enum class KeyCode : std::uint8_t { Escape, Space, Return, Backspace, BackQuote, Count };
+enum class KeyCode : std::uint8_t {
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    BackQuote,
+    // The desktop's hotkeys: sell, daily gems, auto, the five tabs, a screenshot.
+    S,
+    G,
+    A,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    F12,
+    Count
+};
 
 // Keys as the game sees them this frame. The back key of a phone arrives as Escape.
 class Input {

@@ -71,6 +71,12 @@ void UpgradeTabManager::OnDestroy() {
 
 std::string UpgradeTabManager::FormatPercent(float percent) { return Engine::NumberFormat::Format(percent, 1) + "%"; }
 
+std::string_view UpgradeTabManager::GetSignByPercent(float percent) {
+    if (percent < 25.0f) return "\u25BC";
+    if (percent <= 75.0f) return "\u25CF";
+    return "\u25B2";
+}
+
 void UpgradeTabManager::UpdateUI() {
     using Brannoc::Assist::ToStringWithUnit;
     const PlayerDataClass& data = SaveManager::data;
@@ -104,6 +110,14 @@ void UpgradeTabManager::UpdateUI() {
     if (Engine::Text* high = maxPercentText.get()) {
         high->set_text(FormatPercent(maxPercent));
         high->set_color(GetColorByPercent(maxPercent));
+    }
+    if (Engine::Text* sign = minSignText.get()) {
+        sign->set_text(std::string(GetSignByPercent(minPercent)));
+        sign->set_color(GetColorByPercent(minPercent));
+    }
+    if (Engine::Text* sign = maxSignText.get()) {
+        sign->set_text(std::string(GetSignByPercent(maxPercent)));
+        sign->set_color(GetColorByPercent(maxPercent));
     }
 
     if (Engine::GameObject* sell = sellButton.get()) sell->SetActive(level > 0);

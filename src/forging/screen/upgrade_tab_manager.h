@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/math.h"
 #include "base/object.h"
@@ -33,6 +34,9 @@ public:
     Engine::Ref<Engine::Text> upgradeCostGoldText;
     Engine::Ref<Engine::Text> minPercentText;
     Engine::Ref<Engine::Text> maxPercentText;
+    // The shapes beside the two chances (GetSignByPercent), in the chances' colours.
+    Engine::Ref<Engine::Text> minSignText;
+    Engine::Ref<Engine::Text> maxSignText;
     // The hammer button's picture, on the button's own object.
     Engine::Ref<Engine::Image> upgradeButton;
     Engine::Ref<Engine::GameObject> upgradeSuccessTouchPanel;
@@ -78,6 +82,12 @@ public:
 
     // A chance as shown: one decimal in the device's culture, then "%".
     static std::string FormatPercent(float percent);
+
+    // A shape beside a chance's colour, so that the colour is not its only cue. The bands
+    // are where the colour's leading channel changes: below 25 red leads (low, "▼"), from 25
+    // to 75 red and green are both at least half (the yellows, "●"), above 75 green leads
+    // (high, "▲").
+    static std::string_view GetSignByPercent(float percent);
 
 protected:
     void Awake() override;

@@ -242,24 +242,8 @@ bool CloudSaveManager::WriteFile(const std::string& fileName, const std::string&
         return false;
     }
     const std::filesystem::path folder = Application::persistentDataPath();
-    if (fileName == SaveFile::kFileName) {
-        if (SaveManager::instance != nullptr && SaveManager::instance->savingOff) {
-            Log::Error("Not replacing the save: a save file that could not be read stays in place");
-            return false;
-        }
-        // The save store's own way: nothing of its writer in flight, the text read back as
-        // a record, the current good save kept as the backup, the file replaced durably.
-        SaveManager::Flush();
-        const SavePipeline pipeline(SaveManager::SavePath(), SaveManager::BackupPath(), CurrentSaveOptions());
-        std::optional<WrittenSave> lastWrite;
-        const SaveOutcome outcome = pipeline.Write(context, LocalDate::Now(), &lastWrite);
-        if (!outcome.ok()) {
-            Log::Error("The cloud save could not replace the local save ({}): {}", SaveProblemName(outcome.problem),
-                       outcome.detail);
-            return false;
-        }
-        return true;
-    }
+    // The save store's own way: the text read back as a record, the good save kept as the backup.
+    if (fileName == SaveFile::kFileName) return SaveManager::ReplaceFileWith(context, "cloud save");
     const FileWriteResult written = WriteFileAtomically((folder / fileName).string(), context);
     if (!written.ok) {
         Log::Error("Cannot write {}: {}", fileName, written.error);

@@ -1,12 +1,20 @@
 #include "services/settings/setting_popup.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "assist/sound_manager.h"
+#include "assist/to_string_with_unit.h"
 #include "base/log.h"
 #include "core/game_scene_popup_index.h"
+#include "core/saves/save_file.h"
 #include "core/saves/save_manager.h"
+#include "core/saves/save_pipeline.h"
+#include "core/saves/save_settings.h"
+#include "effects/altagra_ui_text.h"
+#include "effects/currency_ui_text.h"
+#include "effects/gold_ui_text.h"
 #include "engine/drawing/image.h"
 #include "engine/objects/game_object.h"
 #include "engine/text/localization.h"
@@ -19,7 +27,10 @@
 #include "forging/screen/upgrade_tab_manager.h"
 #include "forging/selling/watch_ads_and_get_gem_button.h"
 #include "platform/application.h"
+#include "platform/clipboard.h"
 #include "platform/desktop_settings.h"
+#include "platform/file_io.h"
+#include "platform/local_date.h"
 #include "progression/abilities/ability_tab.h"
 #include "progression/ascension/ascension_tab_view.h"
 #include "progression/collection/hammer_tab_view.h"
@@ -36,6 +47,7 @@
 #include "ui/tabs/under_tab.h"
 
 using Brannoc::Assist::SoundManager;
+using Brannoc::Assist::ToStringWithUnit;
 using Brannoc::Reflection::UI::UnderTab;
 
 namespace {
@@ -50,6 +62,22 @@ void OpenAlert(PopupTermList terms) {
         return;
     }
     manager->Popup(GameScenePopupIndex::Alert_Popup, std::move(terms), true, {}, {});
+}
+
+void OpenTwoTermAlert(const char* const (&terms)[2]) { OpenAlert({terms[0], terms[1]}); }
+
+SaveFileOptions CurrentSaveOptions() {
+    return SaveFileOptions{.encoded = SaveManager::EncodeFlag(), .password = SaveSettings::Password()};
+}
+
+bool SetClipboard(const std::string& text) {
+    if (Setting_Popup::setClipboardText) return Setting_Popup::setClipboardText(text);
+    return Engine::Clipboard::SetText(text);
+}
+
+std::optional<std::string> GetClipboard() {
+    if (Setting_Popup::getClipboardText) return Setting_Popup::getClipboardText();
+    return Engine::Clipboard::GetText();
 }
 
 // Every enabled component of type T under root, each called once.
@@ -81,6 +109,7 @@ void Setting_Popup::PopupStart() {
     if (Engine::Toggle* bgm = muteBGMToggle.get()) bgm->SetIsOnWithoutNotify(SaveManager::data.muteBGM);
     ShowLanguage();
     ShowCloudFolder();
+    ShowNotation();
 }
 
 void Setting_Popup::OnSFXToggleChanged(bool status) {
@@ -281,4 +310,111 @@ void Setting_Popup::ShowCloudFolder() {
         if (term != nullptr) term->SetTerm("");
         text->set_text(Engine::DesktopSettings::ShortenPath(folder.string(), cloudFolderLabelChars));
     }
+}
+
+void Setting_Popup::OnDestroy() {
+    if (notationListener != 0) ToStringWithUnit::RemoveNotationChangedListener(notationListener);
+    notationListener = 0;
+}
+
+void Setting_Popup::ChooseNotation(int notation) {
+    const auto chosen = static_cast<ToStringWithUnit::Notation>(
+        std::clamp(notation, 0, static_cast<int>(ToStringWithUnit::Notation::Engineering)));
+    const std::filesystem::path data = Engine::Application::persistentDataPath();
+    Engine::DesktopSettingsValues values = Engine::DesktopSettings::Load(data);
+    values.notation = ToStringWithUnit::NotationName(chosen);
+    Engine::DesktopSettings::Store(data, values);
+    ToStringWithUnit::SetNotation(chosen);
+    ShowNotation();
+}
+
+void Setting_Popup::ApplyStoredNotation() {
+    const std::filesystem::path data = Engine::Application::persistentDataPath();
+    ToStringWithUnit::SetNotation(ToStringWithUnit::NotationFromName(Engine::DesktopSettings::Load(data).notation));
+}
+
+void Setting_Popup::ShowNotation() {
+    const auto current = static_cast<std::size_t>(ToStringWithUnit::GetNotation());
+    for (std::size_t i = 0; i < notationButtons.size(); ++i) {
+        if (Engine::Image* image = notationButtons[i].get()) image->set_color(i == current ? kChosen : kNotChosen);
+    }
+}
+
+void Setting_Popup::RefreshAmounts(const std::vector<Engine::Ref<Engine::GameObject>>& roots) {
+    if (UpgradeTabManager* tab = UpgradeTabManager::instance) tab->UpdateUI();
+    for (const Engine::Ref<Engine::GameObject>& root : roots) {
+        Engine::GameObject* go = root.get();
+        if (go == nullptr) continue;
+        // The two unit counters at once (the gem and fragment counters show grouped whole
+        // numbers, which no notation changes).
+        auto redraw = [](CurrencyUIText& counter) {
+            counter.prevMoney = counter.StoredValue();
+            if (counter.targetText != nullptr)
+                counter.targetText->set_text(ToStringWithUnit::GetValueWithUnit(counter.prevMoney));
+        };
+        ForEachOpen<GoldUIText>(*go, redraw);
+        ForEachOpen<AltagraUIText>(*go, redraw);
+        RefreshOpenScreens(*go);
+    }
+}
+
+bool Setting_Popup::IsWholeSaveText(const std::string& text) {
+    if (text.empty() || text.size() > SaveFile::kMaxFileBytes) return false;
+    return SaveFile::Decode(text, CurrentSaveOptions()).ok();
+}
+
+void Setting_Popup::ExportSave() {
+    SaveManager::Flush();
+    Engine::FileReadResult read = Engine::ReadFile(SaveManager::SavePath().string(), SaveFile::kMaxFileBytes);
+    if (read.status != Engine::FileReadStatus::Ok || !IsWholeSaveText(read.bytes)) {
+        Engine::Log::Warning("Save export: the save file does not read as a whole record; nothing copied");
+        OpenTwoTermAlert(kExportFailedTerms);
+        return;
+    }
+    if (!SetClipboard(read.bytes)) {
+        OpenTwoTermAlert(kExportFailedTerms);
+        return;
+    }
+    Engine::Log::Info("Save export: {} bytes copied to the clipboard", read.bytes.size());
+    OpenTwoTermAlert(kExportDoneTerms);
+}
+
+void Setting_Popup::ImportSave() {
+    const std::optional<std::string> text = GetClipboard();
+    if (!text || !IsWholeSaveText(*text)) {
+        Engine::Log::Warning("Save import refused: the clipboard ({} bytes) does not read as a whole save",
+                             text ? text->size() : 0);
+        OpenTwoTermAlert(kImportBadTerms);
+        return;
+    }
+    PopupManager* manager = PopupManager::instance;
+    if (manager == nullptr) {
+        Engine::Log::Warning("No popup manager to confirm the save import; nothing replaced");
+        return;
+    }
+    HidePopup();
+    std::vector<Engine::Ref<Engine::GameObject>> roots = refreshRoots;
+    manager->Popup(GameScenePopupIndex::TwoWay_Popup, PopupTermList{kImportConfirmTerms[0], kImportConfirmTerms[1]},
+                   true,
+                   [pasted = *text, roots] {
+                       OpenTwoTermAlert(ReplaceSaveWithText(pasted, roots) ? kImportDoneTerms : kImportFailedTerms);
+                   },
+                   {});
+}
+
+bool Setting_Popup::ReplaceSaveWithText(const std::string& text,
+                                        const std::vector<Engine::Ref<Engine::GameObject>>& roots) {
+    if (!IsWholeSaveText(text)) {
+        Engine::Log::Warning("Save import refused: the text ({} bytes) does not read as a whole save", text.size());
+        return false;
+    }
+    if (CloudSaveManager::isGameBusy && CloudSaveManager::isGameBusy()) {
+        Engine::Log::Info("Save import refused: an attempt, auto upgrade or the ascension is under way");
+        return false;
+    }
+    if (!SaveManager::ReplaceFileWith(text, "pasted save")) return false;
+    SaveManager::Load();
+    Engine::Log::Info("Save import: {} bytes loaded", text.size());
+    RefreshAfterCloudLoad(CloudSaveManager::kResultDone, roots);
+    return true;
 }

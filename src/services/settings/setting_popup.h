@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,16 @@ public:
 
     static constexpr const char* kCloudFolderNoneTerm = "SettingsCloudFolderNone";
 
+    // One button per notation, in the order of ToStringWithUnit::Notation; the chosen one
+    // at full colour.
+    std::vector<Engine::Ref<Engine::Image>> notationButtons;
+    // The scene's notation listener, removed with the dialog (0: none).
+    int notationListener = 0;
+
+    // The clipboard the save text goes through (the desktop's by default; tests set their own).
+    static inline std::function<bool(const std::string&)> setClipboardText;
+    static inline std::function<std::optional<std::string>()> getClipboardText;
+
     // The settings button.
     void ShowPopup();
     // The close button, and the two cloud operations before they start.
@@ -67,6 +79,36 @@ public:
 
     // The language buttons: switches every text at once and remembers the choice.
     void ChooseLanguage(const std::string& language);
+    // The notation buttons: every amount follows at once (the scene's listener redraws
+    // them) and the choice is kept in the desktop settings file, like the language.
+    void ChooseNotation(int notation);
+    // The notation stored in the desktop settings file, made the process' choice.
+    static void ApplyStoredNotation();
+    // After a change of notation: every amount shown under roots drawn again.
+    static void RefreshAmounts(const std::vector<Engine::Ref<Engine::GameObject>>& roots);
+
+    // The export button: the save file's own text (as on disk) to the clipboard, when it
+    // reads as a whole record; an alert says how it went.
+    void ExportSave();
+    // The import button: the clipboard's text read as a whole record; a damaged one is
+    // refused with an alert, a good one asks first and only then replaces the save.
+    void ImportSave();
+    // The alert terms of the export and import outcomes.
+    static constexpr const char* kExportDoneTerms[2] = {"SettingsExportDone_Title", "SettingsExportDone_Context"};
+    static constexpr const char* kExportFailedTerms[2] = {"SettingsExportFailed_Title", "SettingsExportFailed_Context"};
+    static constexpr const char* kImportBadTerms[2] = {"SettingsImportBad_Title", "SettingsImportBad_Context"};
+    static constexpr const char* kImportConfirmTerms[2] = {"SettingsImportConfirm_Title",
+                                                           "SettingsImportConfirm_Context"};
+    static constexpr const char* kImportDoneTerms[2] = {"SettingsImportDone_Title", "SettingsImportDone_Context"};
+    static constexpr const char* kImportFailedTerms[2] = {"SettingsImportFailed_Title", "SettingsImportFailed_Context"};
+    // The checked text replaces the save through the save store's durable writer (the
+    // current good save kept as the backup), then the record is loaded again and the open
+    // screens redrawn as after a cloud load. False, with nothing changed, when the text is
+    // not a whole record or cannot be written.
+    static bool ReplaceSaveWithText(const std::string& text, const std::vector<Engine::Ref<Engine::GameObject>>& roots);
+    // Whether text reads as a whole record with this game's save options.
+    static bool IsWholeSaveText(const std::string& text);
+
     // The cloud folder button: the next folder this machine offers (none first), made when
     // chosen and remembered.
     void CycleCloudFolder();
@@ -83,7 +125,11 @@ public:
     // The saved mute switches to the sound manager's user volumes.
     static void ApplyMuteVolumes();
 
+protected:
+    void OnDestroy() override;
+
 private:
     void ShowLanguage();
     void ShowCloudFolder();
+    void ShowNotation();
 };

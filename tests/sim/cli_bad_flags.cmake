@@ -1,0 +1,13 @@
+# Each bad command line must exit 2 and say so in exactly one line.
+foreach(args "--bogus" "--players;0" "--charge;150" "--report;pie" "--perfect;x")
+  execute_process(COMMAND ${SIM} ${args} --attempts 10 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REGEX MATCHALL "\n" breaks "${err}")
+  list(LENGTH breaks lines)
+  if(NOT rc EQUAL 2 OR NOT lines EQUAL 1 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "ferrowin-sim ${args}: exit ${rc}, ${lines} lines: ${err}")
+  endif()
+endforeach()
+execute_process(COMMAND ${SIM} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "--sell-below")
+  message(FATAL_ERROR "ferrowin-sim --help: exit ${rc}")
+endif()
