@@ -1,5 +1,6 @@
 #include "engine/widgets/event_system.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "engine/objects/component.h"
@@ -19,6 +20,10 @@ bool Hits(const SceneRenderer::UiTarget& t, Vector2 p) {
             return false;
         }
     }
+    // Shrunk to nothing in the plane, a target covers no point (its inverse would send every
+    // point to its origin, inside its rectangle).
+    const float* m = t.toCanvas.m;
+    if (std::abs(m[0] * m[5] - m[4] * m[1]) < 1e-12f) return false;
     const Vector3 local = t.toCanvas.InverseAffine().MultiplyPoint({p.x, p.y, 0.0f});
     return rt->rect().Contains({local.x, local.y});
 }

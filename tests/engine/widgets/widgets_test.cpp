@@ -112,6 +112,12 @@ const HitCase kHitCases[] = {
      "Below"},
     {"ChildWithoutHandlerPassesTheTapToItsButton", [](HitScene&) {}, {200, 200}, "Above"},
     {"ChildOfNonInteractableButtonReachesNoOne", [](HitScene& s) { s.above->set_interactable(false); }, {200, 200}, ""},
+    {"AShrunkToNothingUpperTakesNoTap",
+     [](HitScene& s) {
+         s.panel->transform()->set_localScale({0.0f, 0.0f, 1.0f});
+     },
+     {650, 650},
+     "Below"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Widgets, HitTesting, ::testing::ValuesIn(kHitCases),
