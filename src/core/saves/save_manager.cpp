@@ -27,10 +27,6 @@ std::function<void(Engine::Transform*)> SaveManager::onGemsCredited;
 
 namespace {
 
-SaveFileOptions CurrentOptions() {
-    return SaveFileOptions{.encoded = SaveManager::EncodeFlag(), .password = SaveSettings::Password()};
-}
-
 enum class FileState { Missing, Readable, Unreadable, ReadError };
 
 FileState ReadInto(const std::filesystem::path& path, const SaveFileOptions& options,
@@ -81,7 +77,7 @@ bool TryFile(const std::filesystem::path& path, const SaveFileOptions& options, 
 }
 
 LoadedRecord ReadSaveOrBackup() {
-    const SaveFileOptions options = CurrentOptions();
+    const SaveFileOptions options = SaveManager::FileOptions();
     LoadedRecord loaded;
     if (TryFile(SaveManager::SavePath(), options, &loaded)) return loaded;
     if (TryFile(SaveManager::BackupPath(), options, &loaded)) {
@@ -98,6 +94,10 @@ bool SaveManager::EncodeFlag(bool developMode, bool isEditor, bool onWindows) {
     return !(developMode && isEditor && onWindows);
 }
 
+SaveFileOptions SaveManager::FileOptions() {
+    return SaveFileOptions{.encoded = EncodeFlag(), .password = SaveSettings::Password()};
+}
+
 bool SaveManager::EncodeFlag() {
     const bool developMode = instance != nullptr && instance->isDevelopMode;
     return EncodeFlag(developMode, Application::isEditor(), Application::platform() == RuntimePlatform::WindowsEditor);
@@ -109,7 +109,7 @@ bool SaveManager::ReplaceFileWith(const std::string& text, std::string_view what
         return false;
     }
     Flush();
-    const SavePipeline pipeline(SavePath(), BackupPath(), CurrentOptions());
+    const SavePipeline pipeline(SavePath(), BackupPath(), SaveManager::FileOptions());
     std::optional<WrittenSave> lastWrite;
     const SaveOutcome outcome = pipeline.Write(text, LocalDate::Now(), &lastWrite);
     if (!outcome.ok()) {
@@ -143,7 +143,7 @@ void SaveManager::Save() {
                Application::persistentDataPath());
         return;
     }
-    SaveFileOptions options = CurrentOptions();
+    SaveFileOptions options = SaveManager::FileOptions();
     std::string bytes;
     if (options.encoded) {
         std::optional<SaveKeys> keys = Writer().TakeKeys(options.password);
@@ -195,7 +195,8 @@ void SaveManager::Load() {
         instance->savingOff = true;
         Report(SaveProblem::ReadError, "a save file could not be read at start", Application::persistentDataPath());
     }
-    if (const SaveFileOptions options = CurrentOptions(); options.encoded) Writer().PrepareKeys(options.password);
+    if (const SaveFileOptions options = SaveManager::FileOptions(); options.encoded)
+        Writer().PrepareKeys(options.password);
     if (loaded.record) {
         data = std::move(*loaded.record);
     } else if (loaded.anyFile) {

@@ -67,6 +67,8 @@ public:
     // runs in the development editor on Windows.
     static bool EncodeFlag(bool developMode, bool isEditor, bool onWindows);
     static bool EncodeFlag();
+    // The form and password of the save file this run reads and writes.
+    static SaveFileOptions FileOptions();
 
     // Replaces the save file with text, a whole save in the file's own form (a cloud entry,
     // a pasted save): waits for the writer, then writes it as the store does (read back as

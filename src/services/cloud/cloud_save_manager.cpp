@@ -24,10 +24,6 @@ namespace {
 
 constexpr const char* kSaveEntry = "save";
 
-SaveFileOptions CurrentSaveOptions() {
-    return SaveFileOptions{.encoded = SaveManager::EncodeFlag(), .password = SaveSettings::Password()};
-}
-
 // A file name of the data folder: one plain name, so that no caller reaches outside it.
 bool IsPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
@@ -143,7 +139,7 @@ Task<int> CloudSaveManager::SaveAsync() {
 
     // A save still on its way to the disk would make the upload one record behind.
     SaveManager::Flush();
-    const LocalSave local = co_await ReadLocalSaveAsync(SaveManager::SavePath(), CurrentSaveOptions());
+    const LocalSave local = co_await ReadLocalSaveAsync(SaveManager::SavePath(), SaveManager::FileOptions());
     if (!self) co_return kResultServiceError;
     if (!local.ok) {
         // Uploading it would later put a text that is no save over another device's save.
@@ -218,7 +214,7 @@ Task<int> CloudSaveManager::Load() {
 
     // The whole text is read as a record before anything is written: a damaged entry
     // leaves the local save as it is.
-    const SaveReadResult check = SaveFile::Decode(text, CurrentSaveOptions());
+    const SaveReadResult check = SaveFile::Decode(text, SaveManager::FileOptions());
     if (!check.ok()) {
         Log::Warning("Cloud load refused: the cloud save does not read as a save ({}); the local save is kept",
                      SaveReadCauseName(check.cause));

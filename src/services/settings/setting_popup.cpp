@@ -66,10 +66,6 @@ void OpenAlert(PopupTermList terms) {
 
 void OpenTwoTermAlert(const char* const (&terms)[2]) { OpenAlert({terms[0], terms[1]}); }
 
-SaveFileOptions CurrentSaveOptions() {
-    return SaveFileOptions{.encoded = SaveManager::EncodeFlag(), .password = SaveSettings::Password()};
-}
-
 bool SetClipboard(const std::string& text) {
     if (Setting_Popup::setClipboardText) return Setting_Popup::setClipboardText(text);
     return Engine::Clipboard::SetText(text);
@@ -360,7 +356,7 @@ void Setting_Popup::RefreshAmounts(const std::vector<Engine::Ref<Engine::GameObj
 
 bool Setting_Popup::IsWholeSaveText(const std::string& text) {
     if (text.empty() || text.size() > SaveFile::kMaxFileBytes) return false;
-    return SaveFile::Decode(text, CurrentSaveOptions()).ok();
+    return SaveFile::Decode(text, SaveManager::FileOptions()).ok();
 }
 
 void Setting_Popup::ExportSave() {

@@ -29,6 +29,7 @@
 #include "progression/quests/quest_manager.h"
 #include "scene/game_scene.h"
 #include "services/analytics/analytics_manager.h"
+#include "services/online_services_reset.h"
 #include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
@@ -77,11 +78,7 @@ struct FreshServices {
     ~FreshServices() { Reset(); }
     FreshServices(const FreshServices&) = delete;
     FreshServices& operator=(const FreshServices&) = delete;
-    static void Reset() {
-        GameServices::SetCurrent(nullptr);
-        AnalyticsService::SetCurrent(nullptr);
-        RemoteConfigService::SetCurrent(nullptr);
-    }
+    static void Reset() { ResetOnlineServices(); }
 };
 
 class AnalyticsScene : public ::testing::Test {

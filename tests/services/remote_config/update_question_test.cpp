@@ -24,6 +24,7 @@
 #include "platform/game_services.h"
 #include "platform/remote_config_service.h"
 #include "scene/game_scene.h"
+#include "services/online_services_reset.h"
 #include "services/remote_config/remote_config_manager.h"
 #include "support/fresh_game_state.h"
 #include "support/game_checks.h"
@@ -54,11 +55,7 @@ struct FreshServices {
     }
     FreshServices(const FreshServices&) = delete;
     FreshServices& operator=(const FreshServices&) = delete;
-    static void Reset() {
-        GameServices::SetCurrent(nullptr);
-        AnalyticsService::SetCurrent(nullptr);
-        RemoteConfigService::SetCurrent(nullptr);
-    }
+    static void Reset() { ResetOnlineServices(); }
 };
 
 // The scene with the desktop settings file the test writes before the first frame (text

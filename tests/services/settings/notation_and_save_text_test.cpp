@@ -25,6 +25,7 @@
 #include "scene/game_scene.h"
 #include "services/settings/language_setter.h"
 #include "services/settings/setting_popup.h"
+#include "services/settings/settings_game_state.h"
 #include "support/fresh_game_state.h"
 #include "support/game_host.h"
 #include "support/temp_folder.h"
@@ -43,20 +44,9 @@ constexpr const char* kSettingsButton = "Canvas/ForgeScreen/SettingsButton";
 constexpr const char* kGoldText = "Canvas/TopBar/GoldUIText/Text";
 constexpr const char* kTwoWay = "PopupCanvas/Popups/TwoWay_Popup";
 
-struct Fresh : FreshGameState {
-    Fresh()
-        : FreshGameState({.quietAudio = true,
-                          .gameTerms = true,
-                          .language = "English",
-                          .usLocale = true,
-                          .questIndex = 1,
-                          .noTutorial = true,
-                          .autoUpgradeOff = true}) {
-        LanguageSetter::commandLineLanguage.clear();
-    }
+struct Fresh : SettingsGameState {
+    Fresh() = default;
     ~Fresh() {
-        LanguageSetter::commandLineLanguage.clear();
-        Localization::SetLanguage("English");
         // One choice for the whole process: the next test starts with the letters.
         ToStringWithUnit::SetNotation(Notation::Letters);
         Setting_Popup::setClipboardText = nullptr;
@@ -65,10 +55,6 @@ struct Fresh : FreshGameState {
     Fresh(const Fresh&) = delete;
     Fresh& operator=(const Fresh&) = delete;
 };
-
-SaveFileOptions Options() {
-    return SaveFileOptions{.encoded = SaveManager::EncodeFlag(), .password = SaveSettings::Password()};
-}
 
 class SettingsSaveText : public ::testing::Test {
 protected:
@@ -195,10 +181,10 @@ TEST_F(SettingsSaveText, ExportThenImportGivesTheSameRecordAndKeepsTheOldSaveAsT
     EXPECT_EQ(SaveManager::data, record);
     EXPECT_EQ(Text(kGoldText), "777");
     EXPECT_EQ(UpgradeTabManager::instance->swordNameText->text().rfind("Lv.5 ", 0), 0u);
-    const SaveReadResult onDisk = SaveFile::Read(SaveManager::SavePath().string(), Options());
+    const SaveReadResult onDisk = SaveFile::Read(SaveManager::SavePath().string(), SaveManager::FileOptions());
     ASSERT_TRUE(onDisk.ok());
     EXPECT_EQ(*onDisk.record, record);
-    const SaveReadResult backup = SaveFile::Decode(Slurp(SaveManager::BackupPath()), Options());
+    const SaveReadResult backup = SaveFile::Decode(Slurp(SaveManager::BackupPath()), SaveManager::FileOptions());
     ASSERT_TRUE(backup.ok());
     EXPECT_EQ(backup.record->money, 5.0) << "the replaced save is the backup";
     EXPECT_NE(later, exported);

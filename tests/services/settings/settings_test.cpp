@@ -42,6 +42,7 @@
 #include "services/cloud/cloud_save_manager.h"
 #include "services/cloud/desktop_login_module.h"
 #include "services/settings/language_setter.h"
+#include "services/settings/settings_game_state.h"
 #include "support/fresh_game_state.h"
 #include "support/game_checks.h"
 #include "support/game_host.h"
@@ -69,24 +70,7 @@ public:
     Task<CloudLoadResult> LoadAsync() override { co_return CloudLoadResult{false, {}, "no network"}; }
 };
 
-struct Fresh : FreshGameState {
-    Fresh()
-        : FreshGameState({.quietAudio = true,
-                          .gameTerms = true,
-                          .language = "English",
-                          .usLocale = true,
-                          .questIndex = 1,
-                          .noTutorial = true,
-                          .autoUpgradeOff = true}) {
-        LanguageSetter::commandLineLanguage.clear();
-    }
-    ~Fresh() {
-        LanguageSetter::commandLineLanguage.clear();
-        Localization::SetLanguage("English");
-    }
-    Fresh(const Fresh&) = delete;
-    Fresh& operator=(const Fresh&) = delete;
-};
+using Fresh = SettingsGameState;
 
 class Settings : public ::testing::Test {
 protected:
