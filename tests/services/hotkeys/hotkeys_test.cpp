@@ -166,7 +166,7 @@ TEST_F(HotkeysTest, F12SavesAScreenshotIntoPicturesWithANotice) {
               Localization::GetTermWithParams("HotkeyScreenshotSaved", {{"path", asked[1].string()}}));
 }
 
-TEST(HotkeysReserve, AFailedShotLeavesNoEmptyFileAndAnUnwritableFolderIsAnError) {
+TEST(HotkeysReserve, EachShotGetsANameOfItsOwnAndAnUnusableFolderIsAnError) {
     TempFolder folder("ferrowin-shots");
     std::string error;
     const auto first = Hotkeys::ReserveFile(folder.path(), &error);
