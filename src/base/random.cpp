@@ -16,10 +16,12 @@ float Random::Range(std::mt19937& source, float a, float b) {
     return a + (b - a) * t;
 }
 
-int Random::Range(int a, int b) {
+int Random::Range(int a, int b) { return Range(engine_, a, b); }
+
+int Random::Range(std::mt19937& source, int a, int b) {
     if (b <= a) return a;
     std::uniform_int_distribution<int> dist(a, b - 1);
-    return dist(engine_);
+    return dist(source);
 }
 
 }  // namespace Engine

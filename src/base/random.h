@@ -16,6 +16,8 @@ public:
     static float Range(std::mt19937& source, float a, float b);
     // An integer draw from a (included) to b (excluded); returns a when b <= a.
     static int Range(int a, int b);
+    // The same integer draw from another source.
+    static int Range(std::mt19937& source, int a, int b);
     // A real draw from 0 to 1, both ends included.
     static float value() { return Range(0.0f, 1.0f); }
     static std::mt19937& engine() { return engine_; }

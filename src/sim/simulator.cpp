@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <limits>
 #include <thread>
+#include <utility>
 
+#include "base/random.h"
 #include "core/env_var.h"
 #include "core/saturating.h"
 #include "rules/ascension_rules.h"
@@ -176,8 +178,8 @@ private:
 };
 
 // The game's AddFragment: a draw from L to 2L at the weapon's level, paid by the rule.
-template <typename Book>
-void AddFragment(PlayerDataClass& data, Generator& game, Book& book) {
+template <typename Game, typename Book>
+void AddFragment(PlayerDataClass& data, Game& game, Book& book) {
     const std::int32_t level = data.swordLevel;
     const std::int64_t upper =
         std::min<std::int64_t>(2 * static_cast<std::int64_t>(level) + 1, std::numeric_limits<std::int32_t>::max());
@@ -185,8 +187,8 @@ void AddFragment(PlayerDataClass& data, Generator& game, Book& book) {
     data.weaponFragment = SaturatingAdd(data.weaponFragment, book.Payout(data, draw));
 }
 
-template <typename Book>
-bool FragmentOnSuccess(const PlayerDataClass& data, Generator& game, Book& book) {
+template <typename Game, typename Book>
+bool FragmentOnSuccess(const PlayerDataClass& data, Game& game, Book& book) {
     return game.Range(0.0f, 100.0f) < book.FragmentChance(data);
 }
 
@@ -251,6 +253,10 @@ std::int32_t Generator::Range(std::int32_t a, std::int32_t b) {
                                      static_cast<std::int64_t>((static_cast<std::uint64_t>(Next32()) * span) >> 32));
 }
 
+float GameGenerator::Range(float a, float b) { return Engine::Random::Range(source_, a, b); }
+
+std::int32_t GameGenerator::Range(std::int32_t a, std::int32_t b) { return Engine::Random::Range(source_, a, b); }
+
 PlayerDataClass NewPlayer() {
     PlayerDataClass data;
     data.swordMaxDurability = Rules::MaxDurability(data);
@@ -260,8 +266,8 @@ PlayerDataClass NewPlayer() {
 
 namespace {
 
-template <typename Book>
-bool AttemptWith(PlayerDataClass& data, const Strategy& strategy, Generator& game, Generator& player,
+template <typename Game, typename Book>
+bool AttemptWith(PlayerDataClass& data, const Strategy& strategy, Game& game, Generator& player,
                  std::vector<LevelRow>* levels, Book& book) {
     if (data.swordLevel >= EnvVar::swordCount) return false;
     const double price = book.Price(data);
@@ -312,41 +318,70 @@ bool AttemptWith(PlayerDataClass& data, const Strategy& strategy, Generator& gam
 
 }  // namespace
 
-bool Attempt(PlayerDataClass& data, const Strategy& strategy, Generator& game, Generator& player,
+template <typename Game>
+bool Attempt(PlayerDataClass& data, const Strategy& strategy, Game& game, Generator& player,
              std::vector<LevelRow>* levels) {
     DirectBook book;
     return AttemptWith(data, strategy, game, player, levels, book);
 }
+template bool Attempt<Generator>(PlayerDataClass&, const Strategy&, Generator&, Generator&, std::vector<LevelRow>*);
+template bool Attempt<GameGenerator>(PlayerDataClass&, const Strategy&, GameGenerator&, Generator&,
+                                     std::vector<LevelRow>*);
 
 namespace {
 
 template <typename Book>
-std::vector<Snapshot> RunPlayerWith(std::uint64_t seed, std::int64_t index, const RunOptions& options,
+bool WantsToAscendWith(const PlayerDataClass& data, const Strategy& strategy, Book& book) {
+    return strategy.ascend && data.weaponFragment >= book.AscensionNeed(data);
+}
+
+template <typename Book>
+bool WantsHammerUpgradeWith(const PlayerDataClass& data, const Strategy& strategy, Book& book) {
+    return strategy.hammer && !Rules::IsMaxHammerLevel(data.hammerLevel) && data.money >= book.HammerCost(data);
+}
+
+template <typename Book>
+bool WantsToSellWith(const PlayerDataClass& data, const Strategy& strategy, Book& book) {
+    return strategy.sell && data.swordLevel > 0 &&
+           (book.MinPercent(data) < strategy.sellBelow || data.swordLevel >= EnvVar::swordCount ||
+            !(data.money >= book.Price(data)));
+}
+
+}  // namespace
+
+bool WantsToAscend(const PlayerDataClass& data, const Strategy& strategy) {
+    DirectBook book;
+    return WantsToAscendWith(data, strategy, book);
+}
+
+bool WantsHammerUpgrade(const PlayerDataClass& data, const Strategy& strategy) {
+    DirectBook book;
+    return WantsHammerUpgradeWith(data, strategy, book);
+}
+
+bool WantsToSell(const PlayerDataClass& data, const Strategy& strategy) {
+    DirectBook book;
+    return WantsToSellWith(data, strategy, book);
+}
+
+namespace {
+
+template <typename Game, typename Book>
+std::vector<Snapshot> RunPlayerWith(PlayerDataClass data, Game& game, Generator& player, const RunOptions& options,
                                     std::vector<LevelRow>* levels, std::uint64_t* made, Book& book) {
     const Strategy& strategy = options.strategy;
-    Generator game(seed, static_cast<std::uint64_t>(index) * 2);
-    Generator player(seed, static_cast<std::uint64_t>(index) * 2 + 1);
-    PlayerDataClass data = NewPlayer();
     Snapshot totals;
     std::vector<Snapshot> out;
     const std::int64_t checkpoints = std::max<std::int64_t>(1, options.checkpoints);
     std::int64_t next = 1;
     std::uint64_t count = 0;
     for (std::int64_t a = 1; a <= options.attempts; ++a) {
-        if (strategy.ascend && data.weaponFragment >= book.AscensionNeed(data)) {
-            data = Rules::AscendedRecord(data);
+        if (WantsToAscendWith(data, strategy, book)) data = Rules::AscendedRecord(data);
+        while (WantsHammerUpgradeWith(data, strategy, book)) {
+            data.money -= book.HammerCost(data);
+            data.hammerLevel += 1;
         }
-        if (strategy.hammer) {
-            while (!Rules::IsMaxHammerLevel(data.hammerLevel) && data.money >= book.HammerCost(data)) {
-                data.money -= book.HammerCost(data);
-                data.hammerLevel += 1;
-            }
-        }
-        if (strategy.sell && data.swordLevel > 0 &&
-            (book.MinPercent(data) < strategy.sellBelow || data.swordLevel >= EnvVar::swordCount ||
-             !(data.money >= book.Price(data)))) {
-            Sell(data, totals, book);
-        }
+        if (WantsToSellWith(data, strategy, book)) Sell(data, totals, book);
         if (AttemptWith(data, strategy, game, player, levels, book)) ++count;
         while (next <= checkpoints && a >= options.attempts * next / checkpoints) {
             out.push_back(Take(data, a, totals));
@@ -360,14 +395,26 @@ std::vector<Snapshot> RunPlayerWith(std::uint64_t seed, std::int64_t index, cons
 
 }  // namespace
 
-std::vector<Snapshot> RunPlayer(std::uint64_t seed, std::int64_t index, const RunOptions& options,
-                                std::vector<LevelRow>* levels, std::uint64_t* made) {
+template <typename Game>
+std::vector<Snapshot> RunPlayerFrom(PlayerDataClass data, Game& game, Generator& player, const RunOptions& options,
+                                    std::vector<LevelRow>* levels, std::uint64_t* made) {
     if (!options.cached) {
         DirectBook book;
-        return RunPlayerWith(seed, index, options, levels, made, book);
+        return RunPlayerWith(std::move(data), game, player, options, levels, made, book);
     }
     CachedBook book;
-    return RunPlayerWith(seed, index, options, levels, made, book);
+    return RunPlayerWith(std::move(data), game, player, options, levels, made, book);
+}
+template std::vector<Snapshot> RunPlayerFrom<Generator>(PlayerDataClass, Generator&, Generator&, const RunOptions&,
+                                                        std::vector<LevelRow>*, std::uint64_t*);
+template std::vector<Snapshot> RunPlayerFrom<GameGenerator>(PlayerDataClass, GameGenerator&, Generator&,
+                                                            const RunOptions&, std::vector<LevelRow>*, std::uint64_t*);
+
+std::vector<Snapshot> RunPlayer(std::uint64_t seed, std::int64_t index, const RunOptions& options,
+                                std::vector<LevelRow>* levels, std::uint64_t* made) {
+    Generator game(seed, static_cast<std::uint64_t>(index) * 2);
+    Generator player(seed, static_cast<std::uint64_t>(index) * 2 + 1);
+    return RunPlayerFrom(NewPlayer(), game, player, options, levels, made);
 }
 
 RunResult Run(const RunOptions& options) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "core/player_data_class.h"
+#include "rules/ascension_item_table.h"
 
 // A Monte Carlo run of many players on the rules the game uses. Every player draws from
 // its own generator seeded from (seed, player index), so a run's results do not depend
@@ -20,6 +22,13 @@ struct Strategy {
     bool hammer = true;
     bool ascend = true;
     bool restore = true;  // take the restore a break offers (the ad) when it is offered
+    bool items = true;      // buy the cheapest open item of the tree with altagra
+    bool rerolls = true;    // reroll the abilities with the altagra the items leave
+    bool costumes = true;   // buy the cheapest costume the gems pay for
+    bool dailyGems = true;  // take the daily gem bonus each play day
+    bool transcend = true;  // try the hammer's transcendence once it is open and paid for
+    double pressesPerMinute = 30.0;  // the player's pace; the game's own waits come on top
+    double minutesPerDay = 60.0;     // play per calendar day; each new day brings the attendance
 };
 
 struct RunOptions {
@@ -30,6 +39,9 @@ struct RunOptions {
     std::int32_t checkpoints = 20;  // progression snapshots per player, evenly spaced
     bool cached = true;             // remember the rules' answers between the fields they read change
     Strategy strategy;
+    // The item tree the players buy from (the shipped table, prices as a designer set them);
+    // empty: no items.
+    std::vector<Rules::AscensionItemRow> items;
 };
 
 // The counters of one weapon level over all players: rolls made there and won, and
@@ -51,11 +63,27 @@ struct Snapshot {
     std::int32_t hammerLevel = 0;
     std::int32_t ascensions = 0;
     double moneyFromSales = 0.0;
+    double seconds = 0.0;  // play time at the strategy's pace, with the game's waits
+    std::int32_t days = 0;  // calendar days begun (the first is day 1)
+    std::int32_t gems = 0;
+    std::int32_t items = 0;     // ascension items owned
+    std::int32_t costumes = 0;  // costumes owned
+    std::int32_t rerolls = 0;   // ability rerolls made
+    std::int32_t transcendence = 0;
+};
+
+// When a player got somewhere: each ascension's attempt and play time, and the attempt
+// at which each weapon level was first reached (-1: never).
+struct Milestones {
+    std::vector<std::int64_t> ascensionAttempts;
+    std::vector<double> ascensionSeconds;
+    std::vector<std::int64_t> attemptsToLevel;  // index = level
 };
 
 struct RunResult {
     std::vector<LevelRow> levels;                  // index = weapon level
     std::vector<std::vector<Snapshot>> snapshots;  // [player][checkpoint]; the last is the end
+    std::vector<Milestones> milestones;            // [player]
     std::uint64_t totalAttempts = 0;
 };
 
@@ -72,18 +100,43 @@ private:
     std::uint64_t s_[2];
 };
 
+// The game's own source and draws (Engine::Random seeded with Engine::Random::InitState),
+// slower: for checking the simulator against the game, draw for draw.
+class GameGenerator {
+public:
+    explicit GameGenerator(std::uint32_t seed) : source_(seed) {}
+    float Range(float a, float b);
+    std::int32_t Range(std::int32_t a, std::int32_t b);
+
+private:
+    std::mt19937 source_;
+};
+
 // The record a new player starts from.
 PlayerDataClass NewPlayer();
 
 // One press of the forge button: the price paid, the quick pass, the roll, fragments,
 // protection, durability and a break (restored, or sold for ten times with costume 10).
-// Returns false when the attempt cannot be made (no money, or the last weapon).
-bool Attempt(PlayerDataClass& data, const Strategy& strategy, Generator& game, Generator& player,
+// The game's draws come from `game` in the game's order; the strategy's (a perfect
+// release or not) from `player`. Returns false when the attempt cannot be made (no
+// money, or the last weapon).
+template <typename Game>
+bool Attempt(PlayerDataClass& data, const Strategy& strategy, Game& game, Generator& player,
              std::vector<LevelRow>* levels);
+
+// The strategy's choices before a press, asked in this order (shared with the tests
+// that play a strategy through the game itself).
+bool WantsToAscend(const PlayerDataClass& data, const Strategy& strategy);
+bool WantsHammerUpgrade(const PlayerDataClass& data, const Strategy& strategy);
+bool WantsToSell(const PlayerDataClass& data, const Strategy& strategy);
 
 // One player's whole run; `attempts` presses, snapshots at the checkpoints.
 std::vector<Snapshot> RunPlayer(std::uint64_t seed, std::int64_t index, const RunOptions& options,
                                 std::vector<LevelRow>* levels, std::uint64_t* made);
+// The same from a given record, drawing the game's rolls from `game`.
+template <typename Game>
+std::vector<Snapshot> RunPlayerFrom(PlayerDataClass data, Game& game, Generator& player, const RunOptions& options,
+                                    std::vector<LevelRow>* levels, std::uint64_t* made);
 
 RunResult Run(const RunOptions& options);
 
