@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "sim/report.h"
 #include "sim/simulator.h"
 
 namespace {

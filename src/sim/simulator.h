@@ -21,12 +21,12 @@ struct Strategy {
     bool sell = true;
     bool hammer = true;
     bool ascend = true;
-    bool restore = true;  // take the restore a break offers (the ad) when it is offered
-    bool items = true;      // buy the cheapest open item of the tree with altagra
-    bool rerolls = true;    // reroll the abilities with the altagra the items leave
-    bool costumes = true;   // buy the cheapest costume the gems pay for
-    bool dailyGems = true;  // take the daily gem bonus each play day
-    bool transcend = true;  // try the hammer's transcendence once it is open and paid for
+    bool restore = true;             // take the restore a break offers (the ad) when it is offered
+    bool items = true;               // buy the cheapest open item of the tree with altagra
+    bool rerolls = true;             // reroll the abilities with the altagra the items leave
+    bool costumes = true;            // buy the cheapest costume the gems pay for
+    bool dailyGems = true;           // take the daily gem bonus each play day
+    bool transcend = true;           // try the hammer's transcendence once it is open and paid for
     double pressesPerMinute = 30.0;  // the player's pace; the game's own waits come on top
     double minutesPerDay = 60.0;     // play per calendar day; each new day brings the attendance
 };
@@ -63,7 +63,7 @@ struct Snapshot {
     std::int32_t hammerLevel = 0;
     std::int32_t ascensions = 0;
     double moneyFromSales = 0.0;
-    double seconds = 0.0;  // play time at the strategy's pace, with the game's waits
+    double seconds = 0.0;   // play time at the strategy's pace, with the game's waits
     std::int32_t days = 0;  // calendar days begun (the first is day 1)
     std::int32_t gems = 0;
     std::int32_t items = 0;     // ascension items owned
@@ -139,11 +139,5 @@ std::vector<Snapshot> RunPlayerFrom(PlayerDataClass data, Game& game, Generator&
                                     std::vector<LevelRow>* levels, std::uint64_t* made);
 
 RunResult Run(const RunOptions& options);
-
-// CSV texts of a result.
-std::string LevelsCsv(const RunResult& result);
-std::string ProgressCsv(const RunResult& result);
-// An SVG line plot of the record over attempts: median with the 10th and 90th percentiles.
-std::string RecordPlotSvg(const RunResult& result);
 
 }  // namespace Sim

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/report.h"
 #include "sim/simulator.h"
 
 namespace {
