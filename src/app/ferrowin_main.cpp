@@ -44,6 +44,7 @@
 #include "scene/game_scene.h"
 #include "services/hotkeys/hotkeys.h"
 #include "services/settings/language_setter.h"
+#include "services/settings/setting_popup.h"
 
 using namespace Engine;
 
@@ -65,6 +66,7 @@ struct Options {
     bool demo = false;
     std::string script;
     bool dumpScene = false;
+    std::string uiScale;
 };
 
 // Exit code of a run whose script has a bad line or an event that could not run.
@@ -205,6 +207,9 @@ int main(int argc, char** argv) {
     app.add_option("--script", o.script,
                    "Play timed input from this file (FRAME ACTION [TARGET] a line; see the README)")
         ->type_name("FILE");
+    app.add_option("--ui-scale", o.uiScale,
+                   "Interface size in percent, 90 to 130 in steps of 10, for this run (default: the one chosen)")
+        ->type_name("PERCENT");
     app.add_flag("--dump-scene", o.dumpScene, "After the run, print the object hierarchy on stdout");
     try {
         app.parse(argc, argv);
@@ -237,6 +242,16 @@ int main(int argc, char** argv) {
                      "ferrowin: --windowed takes WIDTHxHEIGHT, each from %d to %d, for example 540x960 (got %s)\n",
                      kMinSide, kMaxSide, Quoted(o.windowed).c_str());
         return 2;
+    }
+    if (!o.uiScale.empty() || app.count("--ui-scale") > 0) {
+        const std::optional<std::uint64_t> percent = ReadDigits(o.uiScale);
+        if (!percent || *percent > 1000 || !DesktopSettings::IsUiScale(static_cast<int>(*percent))) {
+            std::fprintf(stderr, "ferrowin: --ui-scale takes a percentage from %d to %d in steps of %d (got %s)\n",
+                         DesktopSettings::kUiScaleMin, DesktopSettings::kUiScaleMax, DesktopSettings::kUiScaleStep,
+                         Quoted(o.uiScale).c_str());
+            return 2;
+        }
+        Setting_Popup::commandLineUiScale = static_cast<int>(*percent);
     }
     if (o.showVersion) {
         std::printf("ferrowin %s\n", Application::version().c_str());
@@ -327,6 +342,8 @@ int main(int argc, char** argv) {
     Runtime runtime(std::move(clock));
     runtime.set_targetFrameRate(60);
 
+    // The canvas's size before the video sets its drawing size from it.
+    if (!o.demo) Setting_Popup::ApplyUiScale(Setting_Popup::StartUiScale());
     auto video = Video::Create({.headless = o.headless, .width = size->first, .height = size->second});
     if (!video) {
         std::fprintf(stderr, "ferrowin: cannot open a window here; run with --headless\n");

@@ -7,12 +7,9 @@ void Random::InitState(std::uint32_t seed) { engine_.seed(seed); }
 float Random::Range(float a, float b) { return Range(engine_, a, b); }
 
 float Random::Range(std::mt19937& source, float a, float b) {
-    // 24 random bits give every float step of [0, 1] including both ends.
-    constexpr std::uint32_t kSteps = 1u << 24;
-    const std::uint32_t bits = source() >> 8;
-    const std::uint32_t k = bits % (kSteps + 1);  // 0..2^24, so 1.0 is reachable
-    const float t = static_cast<float>(k) / static_cast<float>(kSteps);
-    if (t >= 1.0f) return b;
+    // The top 24 bits: every step is a float step of [0, 1).
+    constexpr float kStep = 1.0f / static_cast<float>(1u << 24);
+    const float t = static_cast<float>(source() >> 8) * kStep;
     return a + (b - a) * t;
 }
 

@@ -10,7 +10,8 @@ namespace Engine {
 class Random {
 public:
     static void InitState(std::uint32_t seed);
-    // A real draw from a to b, both ends included.
+    // A real draw from a towards b: 2^24 even steps from a, b itself never drawn (a roll
+    // under a chance of 100 always wins).
     static float Range(float a, float b);
     // The same draw from another source: decoration that must not shift the game's draws.
     static float Range(std::mt19937& source, float a, float b);
@@ -18,7 +19,7 @@ public:
     static int Range(int a, int b);
     // The same integer draw from another source.
     static int Range(std::mt19937& source, int a, int b);
-    // A real draw from 0 to 1, both ends included.
+    // A real draw from 0 towards 1, as Range.
     static float value() { return Range(0.0f, 1.0f); }
     static std::mt19937& engine() { return engine_; }
 

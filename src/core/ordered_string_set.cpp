@@ -1,20 +1,57 @@
 #include "core/ordered_string_set.h"
 
-#include <algorithm>
-
-bool OrderedStringSet::Contains(std::string_view value) const {
-    return std::find(items_.begin(), items_.end(), value) != items_.end();
+std::uint32_t OrderedStringSet::Hash(std::string_view value) {
+    // FNV-1a: ids are a few letters.
+    std::uint32_t h = 2166136261u;
+    for (const char c : value) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return h;
 }
+
+std::size_t OrderedStringSet::Find(std::string_view value) const {
+    if (slots_.empty()) return items_.size();
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = Hash(value) & mask;; s = (s + 1) & mask) {
+        const std::uint32_t slot = slots_[s];
+        if (slot == 0) return items_.size();
+        if (items_[slot - 1] == value) return slot - 1;
+    }
+}
+
+void OrderedStringSet::Reindex() {
+    std::size_t size = 16;
+    while (size < 2 * items_.size()) size *= 2;
+    slots_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        std::size_t s = Hash(items_[i]) & mask;
+        while (slots_[s] != 0) s = (s + 1) & mask;
+        slots_[s] = static_cast<std::uint32_t>(i + 1);
+    }
+}
+
+bool OrderedStringSet::Contains(std::string_view value) const { return Find(value) != items_.size(); }
 
 bool OrderedStringSet::Add(std::string_view value) {
     if (Contains(value)) return false;
     items_.emplace_back(value);
+    if (2 * items_.size() > slots_.size()) {
+        Reindex();
+    } else {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t s = Hash(value) & mask;
+        while (slots_[s] != 0) s = (s + 1) & mask;
+        slots_[s] = static_cast<std::uint32_t>(items_.size());
+    }
     return true;
 }
 
 bool OrderedStringSet::Remove(std::string_view value) {
-    auto it = std::find(items_.begin(), items_.end(), value);
-    if (it == items_.end()) return false;
-    items_.erase(it);
+    const std::size_t i = Find(value);
+    if (i == items_.size()) return false;
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
+    Reindex();  // the later members' indices moved
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,7 +9,9 @@
 // A set of texts that enumerates in insertion order. The save file lists the set's
 // members in enumeration order, so that order is part of the file format. The sets
 // of the player record hold a few dozen ids at most: a vector with linear search is
-// both the simplest and the fastest choice at that size.
+// the simplest choice at that size. Lookups go through a small hash table of indices
+// beside it, since the rules ask for one id after another millions of times in the
+// simulator.
 class OrderedStringSet {
 public:
     using const_iterator = std::vector<std::string>::const_iterator;
@@ -18,15 +21,26 @@ public:
     bool Add(std::string_view value);
     // Removes value, keeping the order of the others; returns false if it was not held.
     bool Remove(std::string_view value);
-    void Clear() { items_.clear(); }
+    void Clear() {
+        items_.clear();
+        slots_.clear();
+    }
 
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     const_iterator begin() const { return items_.begin(); }
     const_iterator end() const { return items_.end(); }
 
-    bool operator==(const OrderedStringSet&) const = default;
+    bool operator==(const OrderedStringSet& other) const { return items_ == other.items_; }
 
 private:
+    static std::uint32_t Hash(std::string_view value);
+    // The index of value, or size() when it is not held.
+    std::size_t Find(std::string_view value) const;
+    // Builds the table anew for the members (kept at most half full).
+    void Reindex();
+
     std::vector<std::string> items_;
+    // Open addressing, a power of two long: 0 is empty, else the member's index + 1.
+    std::vector<std::uint32_t> slots_;
 };

@@ -53,3 +53,13 @@ void PlayerDataClass::UpdateAbilityEffect() {
 std::int32_t PlayerDataClass::GetCostumeUnlockCount() const {
     return static_cast<std::int32_t>(std::count(costumeUnlocked.begin(), costumeUnlocked.end(), true));
 }
+
+bool PlayerDataClass::Attend(std::int32_t today) {
+    if (lastAttendance >= today) return false;
+    lastAttendance = today;
+    watchAdsToGetGemCount = 0;
+    canShare = true;
+    AddConstellationPoint("Lamb", 1);
+    initLambPoint = false;
+    return true;
+}

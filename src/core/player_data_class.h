@@ -55,6 +55,11 @@ public:
     // Adds count (which may be zero or negative) to the id's points, inserting the id
     // at the end of the map when it is new.
     void AddConstellationPoint(std::string_view constellationId, std::int32_t count);
+    // The daily attendance for today (year * 10000 + month * 100 + day): the daily gem
+    // bonus available again, sharing paid again, a "Lamb" point. Nothing when the record
+    // has attended today or later (a clock set back gives nothing until that day has
+    // passed again). Returns whether it attended.
+    bool Attend(std::int32_t today);
     // The id's points, or 0 when the id has none.
     std::int32_t GetConstellationPoint(std::string_view constellationId) const;
     bool GetAscensionItemEnabled(std::string_view itemId) const;

@@ -108,6 +108,30 @@ bool IsNotationName(std::string_view text) {
     return false;
 }
 
+bool IsUiScale(int percent) {
+    return percent >= kUiScaleMin && percent <= kUiScaleMax && (percent - kUiScaleMin) % kUiScaleStep == 0;
+}
+
+int NearestUiScale(int percent) {
+    const int clamped = std::clamp(percent, kUiScaleMin, kUiScaleMax);
+    return kUiScaleMin + (clamped - kUiScaleMin + kUiScaleStep / 2) / kUiScaleStep * kUiScaleStep;
+}
+
+namespace {
+
+// A plain decimal whole number of at most four digits (no sign, no blanks), or nothing.
+std::optional<int> SmallWholeNumber(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
 DesktopSettingsReading Parse(std::string_view bytes) {
     DesktopSettingsReading reading;
     if (bytes.size() > kMaxBytes) {
@@ -118,6 +142,7 @@ DesktopSettingsReading Parse(std::string_view bytes) {
     bool languageSeen = false;
     bool cloudSeen = false;
     bool notationSeen = false;
+    bool scaleSeen = false;
     int lineNumber = 0;
     while (!bytes.empty()) {
         ++lineNumber;
@@ -163,6 +188,23 @@ DesktopSettingsReading Parse(std::string_view bytes) {
                 reading.values.notation = std::string(value);
             }
             notationSeen = true;
+        } else if (key == kUiScaleKey) {
+            const std::optional<int> percent = SmallWholeNumber(value);
+            if (scaleSeen) {
+                reading.warnings.push_back(fmt::format("line {}: the UI scale is given twice", lineNumber));
+            } else if (!percent) {
+                reading.warnings.push_back(
+                    fmt::format("line {}: the UI scale is not a whole percent; using {}", lineNumber, kUiScaleDefault));
+            } else if (!IsUiScale(*percent)) {
+                reading.values.uiScale = NearestUiScale(*percent);
+                reading.warnings.push_back(
+                    fmt::format("line {}: the UI scale {} is not one of {} to {} in steps of {}; "
+                                "using {}",
+                                lineNumber, *percent, kUiScaleMin, kUiScaleMax, kUiScaleStep, reading.values.uiScale));
+            } else {
+                reading.values.uiScale = *percent;
+            }
+            scaleSeen = true;
         } else {
             reading.warnings.push_back(fmt::format("line {}: unknown key", lineNumber));
         }
@@ -176,6 +218,8 @@ std::string Format(const DesktopSettingsValues& values) {
     const std::string folder = values.cloudFolder.string();
     if (IsCloudFolderText(folder)) text += fmt::format("{}={}\n", kCloudFolderKey, folder);
     if (IsNotationName(values.notation)) text += fmt::format("{}={}\n", kNotationKey, values.notation);
+    if (IsUiScale(values.uiScale) && values.uiScale != kUiScaleDefault)
+        text += fmt::format("{}={}\n", kUiScaleKey, values.uiScale);
     return text;
 }
 
@@ -193,7 +237,9 @@ DesktopSettingsValues Load(const fs::path& folder) {
     }
     DesktopSettingsReading reading = Parse(file.bytes);
     for (const std::string& warning : reading.warnings) {
-        Log::Warning("The settings file {}: {}; that line is ignored", path, warning);
+        // A warning that says what is used instead is whole; the others drop their line.
+        const bool replaced = warning.find("; using ") != std::string::npos;
+        Log::Warning("The settings file {}: {}{}", path, warning, replaced ? "" : "; that line is ignored");
     }
     return std::move(reading.values);
 }

@@ -16,6 +16,7 @@ struct DesktopSettingsValues {
     std::string language;               // a language name of the texts' table; empty: none chosen
     std::filesystem::path cloudFolder;  // absolute; empty: no cloud folder
     std::string notation = {};          // a kNotationNames entry; empty: the letter units
+    int uiScale = 100;                  // percent, kUiScaleMin to kUiScaleMax in kUiScaleStep steps
 
     bool operator==(const DesktopSettingsValues&) const = default;
 };
@@ -42,6 +43,13 @@ inline constexpr const char* kCloudFolderKey = "cloudFolder";
 // How amounts are written: "letters" (the default), "scientific" or "engineering".
 inline constexpr const char* kNotationKey = "notation";
 inline constexpr const char* kNotationNames[] = {"letters", "scientific", "engineering"};
+// How large the interface is drawn, in percent ("uiScale=120"). A whole number off the
+// offered steps is brought to the nearest one with a warning; anything else reads as 100.
+inline constexpr const char* kUiScaleKey = "uiScale";
+inline constexpr int kUiScaleMin = 90;
+inline constexpr int kUiScaleMax = 130;
+inline constexpr int kUiScaleStep = 10;
+inline constexpr int kUiScaleDefault = 100;
 // The folder made inside a sync service's folder for the game's cloud slot.
 inline constexpr const char* kCloudSubfolder = "Ferrowin";
 // The environment variable that offers one more sync folder.
@@ -54,6 +62,10 @@ std::string Format(const DesktopSettingsValues& values);
 bool IsLanguageName(std::string_view text);
 bool IsCloudFolderText(std::string_view text);
 bool IsNotationName(std::string_view text);
+// Whether percent is one of the offered scales.
+bool IsUiScale(int percent);
+// The offered scale nearest to percent (halves round up).
+int NearestUiScale(int percent);
 
 // The file in folder: missing reads as the defaults quietly; unreadable or larger than
 // kMaxBytes reads as the defaults, and bad lines are dropped, each with a warning in the

@@ -1,6 +1,7 @@
 #include "rules/forging_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -15,6 +16,20 @@ namespace {
 // (1.1 is 1.100000023841858).
 constexpr double Widened(float factor) { return static_cast<double>(factor); }
 
+// 0.9 to the power of the level, each computed once: the simulator asks
+// for the chance millions of times, and the power is most of its cost.
+float NinetyPercentPower(std::int32_t swordLevel) {
+    constexpr std::int32_t kKept = 512;
+    static const std::array<float, kKept> kept = [] {
+        std::array<float, kKept> powers{};
+        for (std::int32_t n = 0; n < kKept; ++n)
+            powers[static_cast<std::size_t>(n)] = PowSingle(0.9f, static_cast<float>(n));
+        return powers;
+    }();
+    if (swordLevel >= 0 && swordLevel < kKept) return kept[static_cast<std::size_t>(swordLevel)];
+    return PowSingle(0.9f, static_cast<float>(swordLevel));
+}
+
 }  // namespace
 
 // Every line is one single-precision product, in the order the chance is defined; the
@@ -22,7 +37,7 @@ constexpr double Widened(float factor) { return static_cast<double>(factor); }
 float UpgradeMinPercent(const PlayerDataClass& data, std::int32_t swordLevel) {
     const bool lastDurability = data.swordDurability <= 1;
 
-    float c = PowSingle(0.9f, static_cast<float>(swordLevel));
+    float c = NinetyPercentPower(swordLevel);
     c = c * 0.95f;
     c = c * HammerSuccessRateBonus(data.hammerLevel);
 
@@ -59,11 +74,14 @@ float UpgradeMinPercent(const PlayerDataClass& data, std::int32_t swordLevel) {
     return std::floor(c) / 10.0f;
 }
 
-float UpgradePercent(const PlayerDataClass& data, float chargingPercent) {
+float ChargeBonusPercent(float chargingPercent) {
     const float charge = std::clamp(chargingPercent, 0.0f, 100.0f);
     const float scaled = charge * 5.0f;
-    const float bonus = scaled / 100.0f;
-    return UpgradeMinPercent(data, data.swordLevel) + bonus;
+    return scaled / 100.0f;
+}
+
+float UpgradePercent(const PlayerDataClass& data, float chargingPercent) {
+    return UpgradeMinPercent(data, data.swordLevel) + ChargeBonusPercent(chargingPercent);
 }
 
 double AttemptPrice(const PlayerDataClass& data) {
@@ -76,7 +94,8 @@ double AttemptPrice(const PlayerDataClass& data) {
 }
 
 double SalePrice(const PlayerDataClass& data, std::int32_t swordLevel) {
-    double p = std::pow(2.0, static_cast<double>(swordLevel)) * 100.0;
+    // 2 to a whole power is exact either way; ldexp spares the general power.
+    double p = std::ldexp(1.0, swordLevel) * 100.0;
 
     const std::int32_t tier = std::min(EnvVar::hammerCount, data.hammerLevel / 10);
     p = p * std::pow(Widened(1.1f), static_cast<double>(tier));
@@ -136,6 +155,11 @@ std::int32_t MaxDurability(const PlayerDataClass& data) {
     if (IsCostumeOwned(data, 2)) maximum += 1;
     if (data.GetAscensionItemEnabled("IronOre")) maximum += 1;
     return maximum;
+}
+
+float QuickPassWait(std::int32_t i, std::int32_t count) {
+    if (i < count - 3) return std::min(0.2f, 1.0f / static_cast<float>(count));
+    return 0.4f;
 }
 
 }  // namespace Rules

@@ -14,8 +14,10 @@ namespace Rules {
 
 // Chance in per cent, one decimal kept (floored), of an attempt at the level with no charge.
 float UpgradeMinPercent(const PlayerDataClass& data, std::int32_t swordLevel);
-// The chance at the record's level with the gauge's charge (0 to 100, clamped): up to
-// five points more, not rounded.
+// The points the gauge's charge (0 to 100, clamped) adds to the chance: up to five, not rounded.
+float ChargeBonusPercent(float chargingPercent);
+// The chance at the record's level with the gauge's charge: the chance with no charge
+// plus the charge's points.
 float UpgradePercent(const PlayerDataClass& data, float chargingPercent);
 
 // Price of the next attempt at the record's level: 0 at level 0, then floor(1.8^(L-1)) * 30
@@ -37,5 +39,17 @@ std::int32_t SureLevelCount(const PlayerDataClass& data);
 
 // Hearts of a weapon: 1, one more with costume 2, one more with the item "IronOre".
 std::int32_t MaxDurability(const PlayerDataClass& data);
+
+// Real seconds the quick pass waits after level i (from 0) of a run of count sure levels:
+// at most 0.2 s each (a long run takes about a second), and 0.4 s for the last three so
+// the end is seen.
+float QuickPassWait(std::int32_t i, std::int32_t count);
+// Real seconds a broken weapon shows before the restore is offered.
+inline constexpr float kBreakWaitSeconds = 1.0f;
+
+// The daily gem bonus: gems per claim, and claims a day (the attendance of a new day
+// resets the count).
+inline constexpr std::int32_t kDailyGemsPerClaim = 30;
+inline constexpr std::int32_t kDailyGemClaimsPerDay = 3;
 
 }  // namespace Rules

@@ -32,6 +32,7 @@ constexpr float kBarHeight = 104.0f;
 constexpr float kBarTop = -28.0f;  // below the phone's status bar
 constexpr float kCounterWidth = 246.0f;
 constexpr float kCounterGap = 12.0f;
+constexpr float kReferenceWidth = 1080.0f;
 constexpr float kIconSize = 92.0f;
 constexpr float kCoinSize = 64.0f;
 
@@ -63,8 +64,15 @@ template <class Counter>
 Counter* BuildCounter(Transform* bar, const char* name, const char* icon, int slot,
                       const std::shared_ptr<AnimationClip>& clip) {
     GameObject* go = GameObject::CreateUI(name, bar);
-    const float x = kCounterGap + static_cast<float>(slot) * (kCounterWidth + kCounterGap) + kCounterWidth * 0.5f;
-    go->rectTransform()->Place({0.0f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {kCounterWidth, kBarHeight - 16.0f});
+    // Its share of the bar's width (the reference canvas's 1080 units), so the row stays
+    // on a narrower canvas (a larger UI scale).
+    const float left = kCounterGap + static_cast<float>(slot) * (kCounterWidth + kCounterGap);
+    RectTransform* rect = go->rectTransform();
+    rect->set_anchorMin({left / kReferenceWidth, 0.5f});
+    rect->set_anchorMax({(left + kCounterWidth) / kReferenceWidth, 0.5f});
+    rect->set_pivot({0.5f, 0.5f});
+    rect->set_anchoredPosition({0.0f, 0.0f});
+    rect->set_sizeDelta({0.0f, kBarHeight - 16.0f});
     auto* back = go->AddComponent<Image>();
     back->set_sprite(Resources::Load<Sprite>("Sprites/UI/CounterBar"));
     back->type = Image::Type::Sliced;

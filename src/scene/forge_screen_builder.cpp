@@ -24,6 +24,7 @@
 #include "forging/screen/sword_upgrade_success_touch_panel.h"
 #include "forging/screen/upgrade_tab_manager.h"
 #include "scene/forge_layout.h"
+#include "scene/forge_screen_layout.h"
 #include "scene/scene_builders.h"
 
 using namespace Engine;
@@ -379,12 +380,24 @@ void BuildForgeScreen(GameSceneContext& ctx) {
         created->rectTransform()->Stretch();
         screen = created->transform();
     }
+    // Every control of the screen, whichever builder places it, follows the canvas's size.
+    if (screen->gameObject()->GetComponent<ForgeScreenLayout>() == nullptr) {
+        screen->gameObject()->AddComponent<ForgeScreenLayout>();
+    }
 
     // Name and level on a plate under the counters.
     Image* plate =
         AddPanel(screen, "NamePlate", "Sprites/UI/NamePlate", {0.5f, 1.0f}, {0.0f, -220.0f}, {760.0f, 120.0f});
+    // Between the edges with the settings button's room on either side, so that on a
+    // narrower canvas (a larger UI scale) the plate narrows rather than runs under it.
+    plate->rectTransform()->set_anchorMin({0.0f, 1.0f});
+    plate->rectTransform()->set_anchorMax({1.0f, 1.0f});
+    plate->rectTransform()->set_sizeDelta({760.0f - 1080.0f, 120.0f});
     Text* name =
         AddText(plate->transform(), "SwordNameText", {0.5f, 0.5f}, {0.0f, 2.0f}, {700.0f, 96.0f}, 54, kLabelColor);
+    name->rectTransform()->set_anchorMin({0.0f, 0.5f});
+    name->rectTransform()->set_anchorMax({1.0f, 0.5f});
+    name->rectTransform()->set_sizeDelta({-60.0f, 96.0f});
 
     // The chance range and the price of the next attempt.
     Image* info = AddPanel(screen, "AttemptInfo", "Sprites/UI/Panel", {0.5f, 1.0f}, {0.0f, -350.0f}, {760.0f, 120.0f},

@@ -13,6 +13,7 @@
 #include "engine/text/text.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/event_trigger.h"
+#include "scene/canvas_fit.h"
 #include "scene/scene_builders.h"
 #include "scene/ui_style.h"
 #include "ui/popup_manager.h"
@@ -150,9 +151,12 @@ void BuildPopups(GameSceneContext& /*ctx*/) {
         slots[r.index] = r.object.get();
         r.object->transform()->SetParent(root->transform(), false);
     }
-    // Drawn in slot order: a later slot's dialog lies over an earlier one's.
+    // Drawn in slot order: a later slot's dialog lies over an earlier one's. Each stays
+    // inside the canvas, however large the UI scale makes it.
     for (GameObject* dialog : slots) {
-        if (dialog != nullptr) dialog->transform()->SetAsLastSibling();
+        if (dialog == nullptr) continue;
+        dialog->transform()->SetAsLastSibling();
+        dialog->AddComponent<CanvasFit>();
     }
 
     auto* manager = root->AddComponent<PopupManager>();

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "assist/to_string_with_unit.h"
@@ -28,7 +29,9 @@ namespace {
 
 constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kDialogSize{900.0f, 1640.0f};
+constexpr float kDialogWidth = 900.0f;
+// With the keys' button; within the 1920 units of the canvas at 100 %.
+constexpr float kDialogHeight = 1800.0f;
 constexpr Color kTitleColor{0.98f, 0.86f, 0.52f, 1.0f};
 
 // The languages the dialog offers, each named in itself.
@@ -83,9 +86,76 @@ Toggle* AddMuteRow(Transform* parent, const char* name, const char* term, float 
     return toggle;
 }
 
+// Each hotkey as its key's cap and what it does.
+struct KeyRow {
+    const char* key;
+    const char* term;
+};
+constexpr KeyRow kKeyRows[] = {{"Space", "KeysHoldHammer"}, {"S", "KeysSell"},   {"G", "KeysDailyGems"},
+                               {"A", "KeysAuto"},           {"1-5", "KeysTabs"}, {"F12", "KeysScreenshot"},
+                               {"Esc", "KeysBack"}};
+
+// The keys' list: a small dialog over the settings, behind a shade of its own that closes
+// it when touched, as the close button does.
+GameObject* BuildKeysPanel(Transform* dialog, Setting_Popup* popup) {
+    GameObject* layer = GameObject::CreateUI("KeysPanel", dialog);
+    layer->rectTransform()->Stretch();
+    GameObject* shade = GameObject::CreateUI("Shade", layer->transform());
+    shade->rectTransform()->Stretch(-2000.0f, -2000.0f, -2000.0f, -2000.0f);
+    AddImage(shade, "Sprites/UI/White", false)->set_color(Color{0.0f, 0.0f, 0.0f, 0.55f});
+    shade->AddComponent<Button>()->onClick.AddListener(popup, &Setting_Popup::HideKeys);
+
+    constexpr float kRowHeight = 96.0f;
+    constexpr float kListTop = -170.0f;
+    const float height = -kListTop + kRowHeight * static_cast<float>(std::size(kKeyRows)) + 90.0f;
+    GameObject* panel = GameObject::CreateUI("Panel", layer->transform());
+    panel->rectTransform()->Place(kCentre, kCentre, {0.0f, 0.0f}, {820.0f, height});
+    AddImage(panel, "Sprites/UI/Dialog", true);
+    Transform* t = panel->transform();
+
+    GameObject* band = GameObject::CreateUI("TitleBand", t);
+    band->rectTransform()->set_anchorMin({0.0f, 1.0f});
+    band->rectTransform()->set_anchorMax({1.0f, 1.0f});
+    band->rectTransform()->set_pivot(kTop);
+    band->rectTransform()->set_offsetMin({40.0f, -130.0f});
+    band->rectTransform()->set_offsetMax({-130.0f, -28.0f});
+    AddImage(band, "Sprites/UI/DialogTitle", true)->set_raycastTarget(false);
+    GameObject* title = GameObject::CreateUI("Title", band->transform());
+    title->rectTransform()->Stretch(24.0f, 8.0f, 24.0f, 8.0f);
+    UiStyle::AddLabel(title, "SettingsKeysTitle", 50)->set_color(kTitleColor);
+
+    GameObject* close = GameObject::CreateUI("CloseButton", t);
+    close->rectTransform()->Place({1.0f, 1.0f}, kCentre, {-75.0f, -79.0f}, {88.0f, 88.0f});
+    AddImage(close, "Sprites/UI/ButtonClose", false);
+    close->AddComponent<Button>()->onClick.AddListener(popup, &Setting_Popup::HideKeys);
+    UiStyle::AddClickSound(close);
+
+    // Key caps on the left, the actions beside them, one row each.
+    float y = kListTop;
+    for (const KeyRow& row : kKeyRows) {
+        const std::string name = std::string("Key") + row.key;
+        GameObject* cap = GameObject::CreateUI((name + "Cap").c_str(), t);
+        cap->rectTransform()->Place(kTop, kCentre, {-255.0f, y - kRowHeight * 0.5f}, {170.0f, 76.0f});
+        AddImage(cap, "Sprites/UI/Button", true)->set_raycastTarget(false);
+        GameObject* capLabel = GameObject::CreateUI("Label", cap->transform());
+        capLabel->rectTransform()->Stretch(8.0f, 6.0f, 8.0f, 10.0f);
+        UiStyle::AddLabel(capLabel, nullptr, 38)->set_text(row.key);
+        Text* action =
+            AddLabelAt(t, (name + "Action").c_str(), row.term, {120.0f, y - kRowHeight * 0.5f}, {540.0f, 88.0f}, 36);
+        action->set_alignment(TextAnchor::MiddleLeft);
+        action->set_wrap(true);
+        y -= kRowHeight;
+    }
+    layer->SetActive(false);
+    return layer;
+}
+
 GameObject* BuildDialog(Transform* parent, Setting_Popup*& popupOut) {
+    // The keys are listed only where there is a keyboard.
+    const bool listsKeys = !Application::isMobilePlatform();
     GameObject* go = GameObject::CreateUI("Setting_Popup", parent);
-    go->rectTransform()->Place(kCentre, kCentre, {0.0f, 20.0f}, kDialogSize);
+    go->rectTransform()->Place(kCentre, kCentre, {0.0f, 20.0f},
+                               {kDialogWidth, listsKeys ? kDialogHeight : kDialogHeight - 115.0f});
     AddImage(go, "Sprites/UI/Dialog", true);
     auto* popup = go->AddComponent<Setting_Popup>();
     Transform* t = go->transform();
@@ -108,18 +178,18 @@ GameObject* BuildDialog(Transform* parent, Setting_Popup*& popupOut) {
     close->AddComponent<Button>()->onClick.AddListener(popup, &Setting_Popup::HidePopup);
     UiStyle::AddClickSound(close);
 
-    popup->muteSFXToggle = AddMuteRow(t, "MuteSFXToggle", "SettingsMuteSFX", -215.0f);
+    popup->muteSFXToggle = AddMuteRow(t, "MuteSFXToggle", "SettingsMuteSFX", -200.0f);
     popup->muteSFXToggle->onValueChanged.AddListener(popup, &Setting_Popup::OnSFXToggleChanged);
-    popup->muteBGMToggle = AddMuteRow(t, "MuteBGMToggle", "SettingsMuteBGM", -335.0f);
+    popup->muteBGMToggle = AddMuteRow(t, "MuteBGMToggle", "SettingsMuteBGM", -310.0f);
     popup->muteBGMToggle->onValueChanged.AddListener(popup, &Setting_Popup::OnBGMToggleChanged);
 
     // The language: one button per language, each named in its own language.
-    AddLabelAt(t, "LanguageCaption", "SettingsLanguage", {0.0f, -450.0f}, {780.0f, 72.0f}, 44);
+    AddLabelAt(t, "LanguageCaption", "SettingsLanguage", {0.0f, -415.0f}, {780.0f, 72.0f}, 44);
     float x = -195.0f;
     for (const OfferedLanguage& offered : kLanguages) {
         Text* label = nullptr;
         Button* button = AddButton(t, (std::string(offered.language) + "Button").c_str(), "Sprites/UI/ButtonBlue",
-                                   nullptr, {x, -555.0f}, {360.0f, 112.0f}, 46, &label);
+                                   nullptr, {x, -510.0f}, {360.0f, 106.0f}, 46, &label);
         label->set_text(offered.ownName);
         const std::string language = offered.language;
         Ref<Setting_Popup> target = popup;
@@ -131,29 +201,29 @@ GameObject* BuildDialog(Transform* parent, Setting_Popup*& popupOut) {
     }
 
     // The cloud folder: the button goes through the folders this machine offers.
-    AddLabelAt(t, "CloudFolderCaption", "SettingsCloudFolder", {0.0f, -680.0f}, {780.0f, 72.0f}, 44);
+    AddLabelAt(t, "CloudFolderCaption", "SettingsCloudFolder", {0.0f, -620.0f}, {780.0f, 72.0f}, 44);
     Text* folderLabel = nullptr;
-    AddButton(t, "CloudFolderButton", "Sprites/UI/Button", nullptr, {0.0f, -785.0f}, {780.0f, 112.0f}, 40, &folderLabel)
+    AddButton(t, "CloudFolderButton", "Sprites/UI/Button", nullptr, {0.0f, -715.0f}, {780.0f, 106.0f}, 40, &folderLabel)
         ->onClick.AddListener(popup, &Setting_Popup::CycleCloudFolder);
     folderLabel->gameObject()->AddComponent<LocalizedText>()->SetTerm(Setting_Popup::kCloudFolderNoneTerm);
     popup->cloudFolderText = folderLabel;
 
     // The two cloud operations.
-    AddButton(t, "CloudSaveButton", "Sprites/UI/ButtonGreen", "SettingsCloudSave", {-195.0f, -945.0f}, {360.0f, 130.0f},
+    AddButton(t, "CloudSaveButton", "Sprites/UI/ButtonGreen", "SettingsCloudSave", {-195.0f, -855.0f}, {360.0f, 120.0f},
               46)
         ->onClick.AddListener(popup, &Setting_Popup::SaveOnCloud);
-    AddButton(t, "CloudLoadButton", "Sprites/UI/ButtonBlue", "SettingsCloudLoad", {195.0f, -945.0f}, {360.0f, 130.0f},
+    AddButton(t, "CloudLoadButton", "Sprites/UI/ButtonBlue", "SettingsCloudLoad", {195.0f, -855.0f}, {360.0f, 120.0f},
               46)
         ->onClick.AddListener(popup, &Setting_Popup::LoadFromCloud);
 
     // The notation: each button shows the same amount (12,345,678) in its own form, which needs no words.
-    AddLabelAt(t, "NotationCaption", "SettingsNotation", {0.0f, -1080.0f}, {780.0f, 72.0f}, 44);
+    AddLabelAt(t, "NotationCaption", "SettingsNotation", {0.0f, -980.0f}, {780.0f, 72.0f}, 44);
     constexpr const char* kNotationSamples[] = {"12.3B", "1.23e7", "12.34E6"};
     x = -260.0f;
     for (int notation = 0; notation < 3; ++notation) {
         Text* label = nullptr;
         Button* button = AddButton(t, (std::string("NotationButton") + std::to_string(notation)).c_str(),
-                                   "Sprites/UI/ButtonBlue", nullptr, {x, -1180.0f}, {250.0f, 112.0f}, 44, &label);
+                                   "Sprites/UI/ButtonBlue", nullptr, {x, -1075.0f}, {250.0f, 106.0f}, 44, &label);
         label->set_text(kNotationSamples[notation]);
         Ref<Setting_Popup> target = popup;
         button->onClick.AddListener([target, notation] {
@@ -163,16 +233,41 @@ GameObject* BuildDialog(Transform* parent, Setting_Popup*& popupOut) {
         x += 260.0f;
     }
 
+    // The interface's size: one button per offered percentage, named by its number.
+    AddLabelAt(t, "UiScaleCaption", "SettingsUiScale", {0.0f, -1185.0f}, {780.0f, 72.0f}, 44);
+    constexpr int kScales =
+        (DesktopSettings::kUiScaleMax - DesktopSettings::kUiScaleMin) / DesktopSettings::kUiScaleStep + 1;
+    x = -320.0f;
+    for (int i = 0; i < kScales; ++i) {
+        const int percent = DesktopSettings::kUiScaleMin + i * DesktopSettings::kUiScaleStep;
+        Text* label = nullptr;
+        Button* button = AddButton(t, (std::string("UiScaleButton") + std::to_string(percent)).c_str(),
+                                   "Sprites/UI/ButtonBlue", nullptr, {x, -1280.0f}, {150.0f, 106.0f}, 38, &label);
+        label->set_text(std::to_string(percent) + "%");
+        Ref<Setting_Popup> target = popup;
+        button->onClick.AddListener([target, percent] {
+            if (target) target->ChooseUiScale(percent);
+        });
+        popup->uiScaleButtons.push_back({percent, button->gameObject()->GetComponent<Image>()});
+        x += 160.0f;
+    }
+
     // The save as text, through the clipboard.
-    AddLabelAt(t, "SaveTextCaption", "SettingsSaveText", {0.0f, -1300.0f}, {780.0f, 72.0f}, 44);
-    AddButton(t, "ExportSaveButton", "Sprites/UI/ButtonGreen", "SettingsExportSave", {-195.0f, -1400.0f},
-              {360.0f, 112.0f}, 44)
+    AddLabelAt(t, "SaveTextCaption", "SettingsSaveText", {0.0f, -1390.0f}, {780.0f, 72.0f}, 44);
+    AddButton(t, "ExportSaveButton", "Sprites/UI/ButtonGreen", "SettingsExportSave", {-195.0f, -1485.0f},
+              {360.0f, 106.0f}, 44)
         ->onClick.AddListener(popup, &Setting_Popup::ExportSave);
-    AddButton(t, "ImportSaveButton", "Sprites/UI/ButtonBlue", "SettingsImportSave", {195.0f, -1400.0f},
-              {360.0f, 112.0f}, 44)
+    AddButton(t, "ImportSaveButton", "Sprites/UI/ButtonBlue", "SettingsImportSave", {195.0f, -1485.0f},
+              {360.0f, 106.0f}, 44)
         ->onClick.AddListener(popup, &Setting_Popup::ImportSave);
 
-    AddLabelAt(t, "CloudNote", "SettingsCloudNote", {0.0f, -1540.0f}, {780.0f, 110.0f}, 34)->set_wrap(true);
+    AddLabelAt(t, "CloudNote", "SettingsCloudNote", {0.0f, -1605.0f}, {780.0f, 100.0f}, 32)->set_wrap(true);
+
+    if (listsKeys) {
+        AddButton(t, "KeysButton", "Sprites/UI/Button", "SettingsKeys", {0.0f, -1725.0f}, {520.0f, 100.0f}, 42)
+            ->onClick.AddListener(popup, &Setting_Popup::ShowKeys);
+        popup->keysPanel = BuildKeysPanel(t, popup);
+    }
 
     // Shrunk to nothing and hidden, so that its first opening pops in.
     go->transform()->set_localScale(Vector3::Zero());

@@ -34,7 +34,31 @@ using Brannoc::Reflection::UI::Tutorial::TutorialManager;
 namespace {
 
 constexpr float kBarHeight = 210.0f;
-constexpr Vector2 kTabButtonSize{200.0f, 170.0f};
+constexpr float kTabButtonHeight = 170.0f;
+constexpr int kTabSlots = 5;
+// The gap between two buttons of the bar.
+constexpr float kTabGap = 16.0f;
+
+// A bar button fills its fifth of the bar's width, so the row fits however wide the
+// canvas is (narrower at larger UI scales).
+void PlaceInSlot(RectTransform* rect, int slot) {
+    const float left = static_cast<float>(slot) / kTabSlots;
+    const float right = static_cast<float>(slot + 1) / kTabSlots;
+    rect->set_anchorMin({left, 0.5f});
+    rect->set_anchorMax({right, 0.5f});
+    rect->set_pivot({0.5f, 0.5f});
+    rect->set_anchoredPosition({0.0f, 0.0f});
+    rect->set_sizeDelta({-kTabGap, kTabButtonHeight});
+}
+
+// The button's name along its bottom, as wide as the button.
+void PlaceLabel(RectTransform* rect) {
+    rect->set_anchorMin({0.0f, 0.0f});
+    rect->set_anchorMax({1.0f, 0.0f});
+    rect->set_pivot({0.5f, 0.5f});
+    rect->set_anchoredPosition({0.0f, 30.0f});
+    rect->set_sizeDelta({-8.0f, 44.0f});
+}
 
 Image* AddImage(GameObject* go, const char* sprite, Image::Type type = Image::Type::Simple) {
     auto* image = go->AddComponent<Image>();
@@ -49,9 +73,9 @@ struct TabButton {
 };
 
 // One button of the bar: the tab picture, its icon and its name under it.
-TabButton MakeTabButton(Transform* bar, const char* name, const char* icon, const char* term, float x) {
+TabButton MakeTabButton(Transform* bar, const char* name, const char* icon, const char* term, int slot) {
     GameObject* go = GameObject::CreateUI(name, bar);
-    go->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, kTabButtonSize);
+    PlaceInSlot(go->rectTransform(), slot);
     AddImage(go, "Sprites/UI/TabButton", Image::Type::Sliced);
     go->AddComponent<Button>();
     GameObject* iconObject = GameObject::CreateUI("Icon", go->transform());
@@ -59,7 +83,7 @@ TabButton MakeTabButton(Transform* bar, const char* name, const char* icon, cons
     Image* iconImage = AddImage(iconObject, icon);
     iconImage->set_raycastTarget(false);
     GameObject* label = GameObject::CreateUI("Label", go->transform());
-    label->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {190.0f, 44.0f});
+    PlaceLabel(label->rectTransform());
     UiStyle::AddLabel(label, term, 30);
     return {go, iconImage};
 }
@@ -100,21 +124,21 @@ void BuildTabBar(GameSceneContext& ctx) {
     AddImage(bar, "Sprites/UI/TabBar", Image::Type::Sliced);
 
     const TabButton hammer =
-        MakeTabButton(bar->transform(), "HammerTabButton", "Sprites/UI/IconHammer", "TabHammer", -420);
+        MakeTabButton(bar->transform(), "HammerTabButton", "Sprites/UI/IconHammer", "TabHammer", 0);
     const TabButton ascension =
-        MakeTabButton(bar->transform(), "AscensionTabButton", "Sprites/UI/IconAscension", "TabAscension", -210);
-    const TabButton shop = MakeTabButton(bar->transform(), "ShopTabButton", "Sprites/UI/IconShop", "TabShop", 210);
+        MakeTabButton(bar->transform(), "AscensionTabButton", "Sprites/UI/IconAscension", "TabAscension", 1);
+    const TabButton shop = MakeTabButton(bar->transform(), "ShopTabButton", "Sprites/UI/IconShop", "TabShop", 3);
     const TabButton eventShop =
-        MakeTabButton(bar->transform(), "EventShopTabButton", "Sprites/UI/IconEventShop", "TabEventShop", 420);
+        MakeTabButton(bar->transform(), "EventShopTabButton", "Sprites/UI/IconEventShop", "TabEventShop", 4);
     // The collection button the record's picture flies into is the bar's middle button.
     GameObject* collection = screen != nullptr ? screen->Find("CollectionButton")->gameObject() : nullptr;
     if (collection != nullptr) {
         collection->transform()->SetParent(bar->transform(), false);
-        collection->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, kTabButtonSize);
+        PlaceInSlot(collection->rectTransform(), 2);
         collection->GetComponent<Image>()->set_raycastTarget(true);
         collection->AddComponent<Button>();
         GameObject* label = GameObject::CreateUI("Label", collection->transform());
-        label->rectTransform()->Place({0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {190.0f, 44.0f});
+        PlaceLabel(label->rectTransform());
         UiStyle::AddLabel(label, "TabCollection", 30);
     }
 

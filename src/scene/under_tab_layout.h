@@ -10,6 +10,7 @@
 #include "engine/resources/resources.h"
 #include "engine/widgets/button.h"
 #include "scene/ui_style.h"
+#include "scene/under_tab_fit.h"
 #include "ui/tabs/under_tab.h"
 #include "ui/tabs/under_tab_category_button.h"
 
@@ -19,8 +20,9 @@ class ListItemManagerScript;
 namespace UnderTabLayout {
 
 inline constexpr Engine::Color kShade{0.0f, 0.0f, 0.0f, 0.6f};
-// The panel hangs from just under the counters down over the tab bar.
-inline constexpr float kPanelShowY = 780.0f;
+// The panel hangs from just under the counters (this far under the canvas's top edge)
+// down over the tab bar.
+inline constexpr float kPanelTopGap = 180.0f;
 inline constexpr float kPanelWidth = 1040.0f;
 inline constexpr float kPanelHeight = 1500.0f;
 
@@ -46,8 +48,12 @@ Tab* MakeUnderTab(Engine::Transform* root, const char* name, const char* titleTe
     auto* shadeButton = shade->AddComponent<Button>();
     shade->SetActive(false);
 
+    // Placed for the canvas's present size; the fit follows any later change of the UI scale.
+    const UnderTabFit::Fit fit =
+        UnderTabFit::FitFor(RectTransform::RootSize(), {kPanelWidth, kPanelHeight}, kPanelTopGap, 20.0f);
     GameObject* panel = GameObject::CreateUI("Panel", holder->transform());
-    panel->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, kPanelShowY}, {kPanelWidth, kPanelHeight});
+    panel->rectTransform()->Place({0.5f, 0.5f}, {0.5f, 1.0f}, {0.0f, fit.showLocalY}, {kPanelWidth, kPanelHeight});
+    panel->transform()->set_localScale({fit.scale, fit.scale, 1.0f});
     image(panel, "Sprites/UI/UnderTabPanel", Image::Type::Sliced);
     GameObject* header = GameObject::CreateUI("Header", panel->transform());
     header->rectTransform()->Place({0.5f, 1.0f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {620.0f, 120.0f});
@@ -61,7 +67,11 @@ Tab* MakeUnderTab(Engine::Transform* root, const char* name, const char* titleTe
 
     auto* tab = panel->AddComponent<Tab>();
     tab->backPanel = shade;
-    tab->showLocalY = kPanelShowY;
+    tab->showLocalY = fit.showLocalY;
+    auto* fitter = holder->AddComponent<UnderTabFit>();
+    fitter->tab = tab;
+    fitter->panelSize = {kPanelWidth, kPanelHeight};
+    fitter->topGap = kPanelTopGap;
     Ref<Brannoc::Reflection::UI::UnderTab> tabRef = tab;
     shadeButton->onClick.AddListener([tabRef] {
         if (tabRef) tabRef->TouchBackPanel();

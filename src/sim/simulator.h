@@ -21,14 +21,30 @@ struct Strategy {
     bool sell = true;
     bool hammer = true;
     bool ascend = true;
-    bool restore = true;             // take the restore a break offers (the ad) when it is offered
-    bool items = true;               // buy the cheapest open item of the tree with altagra
-    bool rerolls = true;             // reroll the abilities with the altagra the items leave
-    bool costumes = true;            // buy the cheapest costume the gems pay for
-    bool dailyGems = true;           // take the daily gem bonus each play day
-    bool transcend = true;           // try the hammer's transcendence once it is open and paid for
-    double pressesPerMinute = 30.0;  // the player's pace; the game's own waits come on top
-    double minutesPerDay = 60.0;     // play per calendar day; each new day brings the attendance
+    bool restore = true;  // take the restore a break offers (the ad) when it is offered
+    // Spending, checked only when altagra or gems came in (an ascension, a new day), in this
+    // order. An item is "open" when it is not owned and every prerequisite is; "spare"
+    // altagra is what lies beyond the cheapest open item's price (all of it with items off
+    // or none open), "spare" gems what lies beyond the cheapest unowned costume's price
+    // (all of them with costumes off or every costume owned).
+    bool items = true;     // buy the cheapest open item (ties: table order) while altagra pays for it
+    bool costumes = true;  // buy the cheapest unowned costume (ties: index) while the gems pay; not worn
+    // Once "HammerTransRuby" is owned: attempt the next level with spare gems when they pay
+    // (the better chance), else with spare altagra, until neither pays.
+    bool transcend = true;
+    // Once "AbilitySpellBook" is owned: at most one reroll each time altagra came in (the
+    // start, each ascension), no locks, when the spare altagra left after transcendence
+    // pays its price.
+    bool rerolls = true;
+    // The daily gem bonus claimed to its daily count at the start of each day. Gems come
+    // from nowhere else: the guide quests' rewards and notifications' gems are not simulated.
+    bool dailyGems = true;
+    // The player's pace; the game's own waits (the quick pass, a break) come on top. Not a
+    // positive finite number: presses take no time.
+    double pressesPerMinute = 30.0;
+    // Play per calendar day; each new day brings the attendance. Not a positive finite
+    // number: the run stays on its first day.
+    double minutesPerDay = 60.0;
 };
 
 struct RunOptions {
@@ -66,18 +82,19 @@ struct Snapshot {
     double seconds = 0.0;   // play time at the strategy's pace, with the game's waits
     std::int32_t days = 0;  // calendar days begun (the first is day 1)
     std::int32_t gems = 0;
-    std::int32_t items = 0;     // ascension items owned
-    std::int32_t costumes = 0;  // costumes owned
-    std::int32_t rerolls = 0;   // ability rerolls made
-    std::int32_t transcendence = 0;
+    std::int32_t items = 0;          // ascension items owned
+    std::int32_t costumes = 0;       // costumes owned, the one every player starts with included
+    std::int32_t rerolls = 0;        // ability rerolls made
+    std::int32_t transcendence = 0;  // the hammer's transcendence level
 };
 
 // When a player got somewhere: each ascension's attempt and play time, and the attempt
-// at which each weapon level was first reached (-1: never).
+// at which each weapon level was first reached (-1: never; 0: held at the start), quick
+// passes and levels lost in the same attempt included.
 struct Milestones {
-    std::vector<std::int64_t> ascensionAttempts;
+    std::vector<std::int64_t> ascensionAttempts;  // the ascension comes before that attempt's press
     std::vector<double> ascensionSeconds;
-    std::vector<std::int64_t> attemptsToLevel;  // index = level
+    std::vector<std::int64_t> attemptsToLevel;  // index = level, EnvVar::swordCount + 1 entries
 };
 
 struct RunResult {
@@ -88,7 +105,7 @@ struct RunResult {
 };
 
 // A fast generator with the game's draw shapes (Engine::Random): a real draw of 24 bits
-// over [a, b] both ends included, an integer draw over [a, b).
+// from a towards b (b never drawn), an integer draw over [a, b).
 class Generator {
 public:
     Generator(std::uint64_t seed, std::uint64_t stream);
@@ -112,7 +129,8 @@ private:
     std::mt19937 source_;
 };
 
-// The record a new player starts from.
+// The record a new player starts from, repaired as loading repairs it (costume 0 owned,
+// six empty ability slots).
 PlayerDataClass NewPlayer();
 
 // One press of the forge button: the price paid, the quick pass, the roll, fragments,
@@ -130,13 +148,34 @@ bool WantsToAscend(const PlayerDataClass& data, const Strategy& strategy);
 bool WantsHammerUpgrade(const PlayerDataClass& data, const Strategy& strategy);
 bool WantsToSell(const PlayerDataClass& data, const Strategy& strategy);
 
-// One player's whole run; `attempts` presses, snapshots at the checkpoints.
+// The cheapest open item of `items` (not owned, every prerequisite owned; ties by table
+// order) as its index, or -1. A row with a negative price is never open.
+std::int32_t CheapestOpenItem(const PlayerDataClass& data, const std::vector<Rules::AscensionItemRow>& items);
+
+// What one spending did.
+struct Spent {
+    std::int32_t rerolls = 0;
+    bool rulesChanged = false;  // an item, a costume or the abilities changed
+    bool transcended = false;   // the transcendence level rose (only the success chance reads it)
+};
+// The strategy's spending (see Strategy) after altagra came in, at most one reroll, as
+// the game's purchases do it: altagra paid and the item added, a costume bought through
+// Rules::BuyCostume, each followed by the hearts' update; transcendence and rerolls roll
+// from `game`, the only draws, made only when they happen.
+template <typename Game>
+Spent Spend(PlayerDataClass& data, const Strategy& strategy, const std::vector<Rules::AscensionItemRow>& items,
+            Game& game);
+
+// One player's whole run; `attempts` presses, snapshots at the checkpoints. Day 1 begins
+// at the start (its attendance unless the record has had it, the game's start-up having
+// made it); every minutesPerDay of play time another begins.
 std::vector<Snapshot> RunPlayer(std::uint64_t seed, std::int64_t index, const RunOptions& options,
-                                std::vector<LevelRow>* levels, std::uint64_t* made);
+                                std::vector<LevelRow>* levels, std::uint64_t* made, Milestones* milestones = nullptr);
 // The same from a given record, drawing the game's rolls from `game`.
 template <typename Game>
 std::vector<Snapshot> RunPlayerFrom(PlayerDataClass data, Game& game, Generator& player, const RunOptions& options,
-                                    std::vector<LevelRow>* levels, std::uint64_t* made);
+                                    std::vector<LevelRow>* levels, std::uint64_t* made,
+                                    Milestones* milestones = nullptr);
 
 RunResult Run(const RunOptions& options);
 

@@ -90,12 +90,22 @@ TEST_F(FerrowinFlagsTest, BadValuesAndMisuseAreOneLineAndExitTwo) {
         {kGame, "--screenshot ''", 2, "--screenshot takes a file name"},
         {kGame, "--language ''", 2, "--language takes a language name"},
         {kGame, "--script ''", 2, "--script takes a file name"},
+        {kGame, "--ui-scale 85", 2,
+         "ferrowin: --ui-scale takes a percentage from 90 to 130 in steps of 10 (got \"85\")"},
+        {kGame, "--ui-scale 140", 2, "(got \"140\")"},
+        {kGame, "--ui-scale 115", 2, "(got \"115\")"},
+        {kGame, "--ui-scale abc", 2, "(got \"abc\")"},
+        {kGame, "--ui-scale ''", 2, "(got \"\")"},
+        {kGame, "--ui-scale 1e2", 2, "(got \"1e2\")"},
+        {kGame, "--ui-scale 99999999999999999999999", 2, "(got \"99999999999999999999999\")"},
         {kGame, "--no-such-flag", 2, "--no-such-flag"},
         {kGame, "extra", 2, "extra"},
         {kGame, "--help", 0, "--frames N"},
         // The edges of every range are accepted (--version stops before the game starts).
         {kGame, "--frames 2147483647 --seed 4294967295 --windowed 8192x64 --version", 0, "ferrowin "},
         {kGame, "--frames 0 --seed 0 --windowed 64X8192 --version", 0, "ferrowin "},
+        {kGame, "--ui-scale 90 --version", 0, "ferrowin "},
+        {kGame, "--ui-scale 130 --version", 0, "ferrowin "},
         {kCli, "", 2, "ferrowin-cli: A subcommand is required"},
         {kCli, "load", 2, "subcommand"},
         {kCli, "save", 2, "subcommand"},
@@ -198,13 +208,15 @@ TEST_F(FerrowinFlagsTest, ASecondGameOnTheSameDataFolderStops) {
 // says which line failed at which frame, and exits 3 too.
 TEST_F(FerrowinFlagsTest, AScriptThatCannotPlayExitsThree) {
     const std::string bad = folder_ / "bad.txt";
-    std::ofstream(bad) << "# a comment\n0 tap 540,960\n1 press 10,10\n\n3 key A down\n";
+    std::ofstream(bad) << "# a comment\n0 tap 540,960\n1 press 10,10\n\n3 key Q down\n";
     const std::string save = folder_ / "save";
     ProgramRun run = Start(kGame, "--headless --nosound --data-dir " + save + " --script " + bad);
     EXPECT_EQ(run.exitCode, 3) << run.err;
-    EXPECT_EQ(run.err, "ferrowin: script " + bad + ":3: unknown action \"press\" (the actions: down, move, up, tap, " +
-                           "key, text, screenshot, quit)\nferrowin: script " + bad +
-                           ":5: the game reads no key \"A\" (Space, Escape, AC Back, Return, Backspace, `)\n");
+    EXPECT_EQ(run.err,
+              "ferrowin: script " + bad + ":3: unknown action \"press\" (the actions: down, move, up, tap, " +
+                  "key, text, screenshot, quit)\nferrowin: script " + bad +
+                  ":5: the game reads no key \"Q\" (Space, Escape, AC Back, Return, Backspace, `, S, G, A, 1-5, "
+                  "F12)\n");
     EXPECT_EQ(run.out, "");
     EXPECT_FALSE(fs::exists(save)) << "the game did not start";
 
@@ -221,6 +233,21 @@ TEST_F(FerrowinFlagsTest, AScriptThatCannotPlayExitsThree) {
               std::string::npos)
         << run.err;
     EXPECT_NE(run.out.find("after 6 frames"), std::string::npos) << "it ran to the frame after the last event";
+}
+
+// --ui-scale draws this run's interface at that size (the canvas is the reference divided
+// by it) and, unlike a choice in the settings, is not remembered.
+TEST_F(FerrowinFlagsTest, TheUiScaleFlagHoldsForTheRunOnly) {
+    const fs::path data = folder_ / "data";
+    ProgramRun run =
+        Start(kGame, "--headless --nosound --frames 2 --ui-scale 130 --dump-scene --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("/Canvas/TabBar active [Image] rect=0,1266.92,830.77,210"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(data / "settings") && Slurp(data / "settings").find("uiScale") != std::string::npos);
+
+    run = Start(kGame, "--headless --nosound --frames 2 --dump-scene --data-dir " + data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("/Canvas/TabBar active [Image] rect=0,1710,1080,210"), std::string::npos) << run.out;
 }
 
 TEST_F(FerrowinFlagsTest, TheSceneDumpComesLastAfterTheScript) {

@@ -14,13 +14,14 @@ TEST(RandomRange, IntegerDrawsExcludeTheUpperEndAndReachTheLower) {
     EXPECT_EQ(Random::Range(5, 5), 5);
 }
 
-TEST(RandomRange, RealDrawsStayWithinBothEnds) {
+// The upper end is never drawn, so a roll under a chance of 100 always wins.
+TEST(RandomRange, RealDrawsReachTheLowerEndAndStayBelowTheUpper) {
     Random::InitState(7);
     float lo = 1.0f, hi = 0.0f;
     for (int i = 0; i < 200000; ++i) {
         const float v = Random::Range(0.0f, 1.0f);
         ASSERT_GE(v, 0.0f);
-        ASSERT_LE(v, 1.0f);
+        ASSERT_LT(v, 1.0f);
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }

@@ -117,6 +117,20 @@ TEST(OrderedContainersTest, SetKeepsInsertionOrderThroughRemoval) {
     EXPECT_FALSE(set.Contains("d"));
 }
 
+// Past its first table and after removals from the middle, every member is still found
+// and no removed one is.
+TEST(OrderedContainersTest, ManyMembersAndRemovalsKeepLookupsRight) {
+    OrderedStringSet set;
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(set.Add("Item" + std::to_string(i)));
+    for (int i = 0; i < 100; i += 3) ASSERT_TRUE(set.Remove("Item" + std::to_string(i)));
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(set.Contains("Item" + std::to_string(i)), i % 3 != 0) << i;
+    EXPECT_EQ(set.size(), 66u);
+    EXPECT_EQ(*set.begin(), "Item1");
+    EXPECT_FALSE(set.Contains(""));
+    EXPECT_TRUE(set.Add(""));
+    EXPECT_TRUE(set.Contains(""));
+}
+
 TEST(OrderedContainersTest, MapReplacesValuesInPlace) {
     OrderedStringIntMap map;
     map.Set("x", 1);

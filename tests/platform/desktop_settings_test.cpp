@@ -255,3 +255,54 @@ TEST(DesktopSettingsLabel, LongPathsKeepTheirEndBehindAnEllipsis) {
 }
 
 }  // namespace
+
+// The UI scale as stored: an offered percentage reads as itself; a whole number off the
+// steps or out of range is brought to the nearest offered one; anything else is 100. Each
+// of the last two says so in one line of the log, naming what it uses.
+TEST_F(DesktopSettingsFile, TheUiScaleReadsAsAnOfferedStepOrAsAHundredWithALogLine) {
+    const struct {
+        const char* stored;
+        int expected;
+        bool warned;
+    } cases[] = {
+        {"90", 90, false},  {"100", 100, false},  {"110", 110, false}, {"130", 130, false}, {"85", 90, true},
+        {"114", 110, true}, {"115", 120, true},   {"135", 130, true},  {"0", 90, true},     {"0130", 130, false},
+        {"abc", 100, true}, {"", 100, true},      {"+120", 100, true}, {"-90", 100, true},  {" 110", 100, true},
+        {"1e2", 100, true}, {"99999", 100, true}, {"12.5", 100, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("uiScale=") + c.stored);
+        Put(file_, std::string("language=Korean\nuiScale=") + c.stored + "\n");
+        LogCapture log;
+        const DesktopSettingsValues values = DesktopSettings::Load(folder_.path());
+        EXPECT_EQ(values.uiScale, c.expected);
+        EXPECT_EQ(values.language, "Korean") << "the other lines still count";
+        ASSERT_EQ(Warnings(log.lines()), c.warned ? 1 : 0);
+        if (c.warned) {
+            const std::string& line = log.lines().back().text;
+            EXPECT_NE(line.find("line 2: the UI scale"), std::string::npos) << line;
+            EXPECT_NE(line.find("using " + std::to_string(c.expected)), std::string::npos) << line;
+            EXPECT_EQ(line.find("ignored"), std::string::npos) << line;
+        }
+    }
+    // The first of two counts, as for the other keys.
+    Put(file_, "uiScale=120\nuiScale=90\n");
+    EXPECT_EQ(DesktopSettings::Load(folder_.path()).uiScale, 120);
+}
+
+TEST_F(DesktopSettingsFile, AStoredUiScaleReadsBackAndTheDefaultIsNotWritten) {
+    for (const int percent : {90, 110, 120, 130}) {
+        DesktopSettingsValues values{"English", {}};
+        values.uiScale = percent;
+        ASSERT_TRUE(DesktopSettings::Store(folder_.path(), values));
+        EXPECT_NE(Slurp(file_).find("uiScale=" + std::to_string(percent) + "\n"), std::string::npos);
+        EXPECT_EQ(DesktopSettings::Load(folder_.path()), values);
+    }
+    ASSERT_TRUE(DesktopSettings::Store(folder_.path(), {"English", {}}));
+    EXPECT_EQ(Slurp(file_).find("uiScale"), std::string::npos);
+    EXPECT_EQ(DesktopSettings::Load(folder_.path()).uiScale, 100);
+    // A value that is no offered step is not written as it stands.
+    DesktopSettingsValues odd{"English", {}};
+    odd.uiScale = 125;
+    EXPECT_EQ(DesktopSettings::Parse(DesktopSettings::Format(odd)).values.uiScale, 100);
+}

@@ -51,14 +51,14 @@ constexpr const char* kSellButton = "Canvas/ForgeScreen/SellButton";
 // The record of the run below. A deliberate change of the game's rules changes it: write
 // the new record here after checking that the change explains the difference. (Last
 // changes: the coins' scatter draws from a source of its own, so decoration no longer
-// moves the forging rolls, and neither do the shakes; a new player's first tutorial steps
-// tutorialIndex to 1.)
+// moves the forging rolls, and neither do the shakes nor the halves of a broken heart; a
+// new player's first tutorial steps tutorialIndex to 1.)
 constexpr const char* kGoldenRecord =
-    R"({"money":382840.0,"gem":0,"altagra":0,"swordLevel":3,"hammerLevel":0,"weaponFragment":851,)"
+    R"({"money":890340.0,"gem":0,"altagra":0,"swordLevel":11,"hammerLevel":0,"weaponFragment":838,)"
     R"("swordDurability":1,"swordMaxDurability":1,"hammerCostumeIndex":-1,"playerCostumeIndex":0,)"
     R"("highestSwordLevel":11,"preservedHighestSwordLevel":11,"preservedHighestHammerLevel":0,)"
     R"("isReviewed":false,"skipDirection":false,"skipHammerDirection":false,)"
-    R"("canWatchRewardAndRevive":true,"watchGoldAdCount":2,"watchRestoreAdCount":32,)"
+    R"("canWatchRewardAndRevive":true,"watchGoldAdCount":2,"watchRestoreAdCount":33,)"
     R"("costumeUnlocked":[true,false,false,false,false,false,false,false,false,true,false],)"
     R"("altagraShopItemBought":[],"ascensionCount":0,"lastAttendance":20261223,"watchAdsToGetGemCount":0,)"
     R"("canShare":true,"muteSFX":false,"muteBGM":false,"tutorialIndex":1,"questIndex":0,"isSellTry":true,)"

@@ -1,5 +1,10 @@
 # Each bad command line must exit 2 and say so in exactly one line.
-foreach(args "--bogus" "--players;0" "--charge;150" "--report;pie" "--perfect;x")
+# Item prices are checked against the item table; --compare takes only a setting's options
+# (the players and their seeds stay those of the first run) and makes its own CSV.
+foreach(args "--bogus" "--players;0" "--charge;150" "--report;pie" "--perfect;x" "--pace;0" "--minutes-per-day;-1"
+        "--item-price;NoSuchItem=5" "--item-price;IronOre=-3" "--item-price;IronOre=12x" "--item-price;IronOre"
+        "--item-price;IronOre=2147483648" "--compare;--item-price NoSuchItem=1" "--compare;--players 5"
+        "--compare;--charge 200" "--compare;--no-items;--report;milestones" "--items;/nonexistent/items.csv")
   execute_process(COMMAND ${SIM} ${args} --attempts 10 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX MATCHALL "\n" breaks "${err}")
   list(LENGTH breaks lines)

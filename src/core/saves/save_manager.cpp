@@ -233,14 +233,7 @@ void SaveManager::AddGem(std::int32_t gemCount) {
 void SaveManager::CheckAttendance() {
     const LocalDateTime now = LocalDate::Today();
     const std::int32_t today = now.year * 10000 + now.month * 100 + now.day;
-    // >=: a clock set back in time gives nothing until the stored day has passed again.
-    if (data.lastAttendance >= today) return;
-    data.lastAttendance = today;
-    data.watchAdsToGetGemCount = 0;
-    data.canShare = true;
-    data.AddConstellationPoint("Lamb", 1);
-    data.initLambPoint = false;
-    Save();
+    if (data.Attend(today)) Save();
 }
 
 void SaveManager::InitConstellations() {

@@ -60,6 +60,18 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f
 // Window coordinates (logical canvas, y down) to canvas pixels (y up).
 Vector2 ToCanvas(float x, float y) { return {x, RectTransform::RootSize().y - y}; }
 
+// Moves a rectangle's edges onto whole output pixels, with a hair more so that a
+// renderer cutting to whole pixels keeps them: neighbours then share their edge.
+SDL_FRect SnapToPixels(const SDL_FRect& r, float scaleX, float scaleY) {
+    if (scaleX <= 0.0f || scaleY <= 0.0f) return r;
+    constexpr float kHair = 1e-3f;
+    const float x0 = std::round(r.x * scaleX);
+    const float y0 = std::round(r.y * scaleY);
+    const float x1 = std::round((r.x + r.w) * scaleX);
+    const float y1 = std::round((r.y + r.h) * scaleY);
+    return {(x0 + kHair) / scaleX, (y0 + kHair) / scaleY, (x1 - x0 + kHair) / scaleX, (y1 - y0 + kHair) / scaleY};
+}
+
 }  // namespace
 
 std::unique_ptr<Video> Video::Create(const VideoSettings& settings) {
@@ -108,6 +120,7 @@ std::unique_ptr<Video> Video::Create(const VideoSettings& settings) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(video->renderer_, &info) == 0) {
         Log::Info("Renderer: {} ({})", info.name, settings.headless ? "headless" : "window");
+        video->snapToPixels_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
     return video;
 }
@@ -133,9 +146,20 @@ void Video::Draw(const DrawList& list, Color clear) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const Vector2 canvas = RectTransform::RootSize();
+    // The canvas changes with the UI scale; the drawing size follows it from this frame on.
+    int logicalW = 0;
+    int logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    if (logicalW != static_cast<int>(canvas.x) || logicalH != static_cast<int>(canvas.y)) {
+        SDL_RenderSetLogicalSize(renderer_, static_cast<int>(canvas.x), static_cast<int>(canvas.y));
+    }
     SDL_SetRenderDrawColor(renderer_, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
     const SDL_FRect all{0, 0, canvas.x, canvas.y};
     SDL_RenderFillRectF(renderer_, &all);
+
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
 
     ClipRect currentClip;
     for (const DrawCommand& c : list.commands()) {
@@ -157,7 +181,8 @@ void Video::Draw(const DrawList& list, Color clear) {
         const SDL_Rect src{static_cast<int>(c.source.x), static_cast<int>(c.source.y), static_cast<int>(c.source.width),
                            static_cast<int>(c.source.height)};
         const bool wholeTexture = c.texture == nullptr || c.source.width <= 0.0f || c.source.height <= 0.0f;
-        const SDL_FRect dst{c.x, c.y, c.width, c.height};
+        SDL_FRect dst{c.x, c.y, c.width, c.height};
+        if (snapToPixels_ && c.angle == 0.0f) dst = SnapToPixels(dst, scaleX, scaleY);
         const SDL_FPoint pivot{c.pivotX, c.pivotY};
         const int flip = (c.flipX ? SDL_FLIP_HORIZONTAL : 0) | (c.flipY ? SDL_FLIP_VERTICAL : 0);
         SDL_RenderCopyExF(renderer_, texture, wholeTexture ? nullptr : &src, &dst, c.angle, &pivot,

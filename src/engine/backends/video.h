@@ -66,6 +66,9 @@ private:
     SDL_Texture* white_ = nullptr;   // 1 x 1 white, for plain rectangles
     bool ownsVideoSubsystem_ = false;
     bool textInputOn_ = false;  // SDL's text input, following Input::textInputWanted()
+    // The software renderer cuts each rectangle's position and size to whole pixels apart,
+    // which opens one-pixel seams between the pieces of a sliced panel at most scales.
+    bool snapToPixels_ = false;
 };
 
 }  // namespace Engine

@@ -23,6 +23,13 @@ Vector2 ToEventSystem(Vector2 p) {
     return {p.x * scaleX, canvas.y - p.y * scaleY};
 }
 
+// Canvas units (top left, y down), as an object's rectangle is measured, to script units:
+// the canvas is 1080 x 1920 only at a UI scale of 100 %.
+Vector2 CanvasToScript(Vector2 p) {
+    const Vector2 canvas = RectTransform::RootSize();
+    return {p.x * kScriptCanvasWidth / canvas.x, p.y * kScriptCanvasHeight / canvas.y};
+}
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(Runtime& runtime, Presenter& presenter, std::vector<ScriptEvent> events, Reporter report)
@@ -60,7 +67,7 @@ void ScriptPlayer::Run(const ScriptEvent& event) {
             Report(event, target.error + "; skipped");
             return;
         }
-        at = target.point;
+        at = event.target.kind == ScriptTarget::Kind::Point ? target.point : CanvasToScript(target.point);
     }
     switch (event.action) {
         case ScriptAction::Down:

@@ -63,7 +63,7 @@ private:
     int frame_ = 0;
     bool quit_ = false;
     bool finished_ = false;
-    Vector2 pointer_;  // canvas units, top left
+    Vector2 pointer_;  // script units (1080 x 1920 whatever the canvas), top left
     std::vector<ScriptProblem> problems_;
     // Screenshot callbacks hold it weakly, so a player gone before its frame is drawn is not called.
     std::shared_ptr<ScriptPlayer*> self_;

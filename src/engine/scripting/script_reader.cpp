@@ -24,13 +24,23 @@ struct KeyName {
     std::string_view name;
     KeyCode key;
 };
-constexpr std::array<KeyName, 6> kKeys = {{
+constexpr std::array<KeyName, 15> kKeys = {{
     {"Space", KeyCode::Space},
     {"Escape", KeyCode::Escape},
     {"AC Back", KeyCode::Escape},
     {"Return", KeyCode::Return},
     {"Backspace", KeyCode::Backspace},
     {"`", KeyCode::BackQuote},
+    // The desktop's hotkeys.
+    {"S", KeyCode::S},
+    {"G", KeyCode::G},
+    {"A", KeyCode::A},
+    {"1", KeyCode::Digit1},
+    {"2", KeyCode::Digit2},
+    {"3", KeyCode::Digit3},
+    {"4", KeyCode::Digit4},
+    {"5", KeyCode::Digit5},
+    {"F12", KeyCode::F12},
 }};
 
 // Whether s is whole UTF-8 (no stray continuation byte, no cut or overlong sequence).
@@ -256,8 +266,9 @@ std::optional<ScriptEvent> ReadLine(std::string_view line, int number, std::stri
                 }
             }
             if (event.keyName.empty()) {
-                error = fmt::format("the game reads no key {} (Space, Escape, AC Back, Return, Backspace, `)",
-                                    QuotedForLine(name));
+                error = fmt::format(
+                    "the game reads no key {} (Space, Escape, AC Back, Return, Backspace, `, S, G, A, 1-5, F12)",
+                    QuotedForLine(name));
                 return std::nullopt;
             }
             event.keyDown = direction == "down";

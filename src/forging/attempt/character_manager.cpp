@@ -88,13 +88,6 @@ void RefreshWeapon() {
     if (SwordManager::instance) SwordManager::instance->UpdateSprite();
 }
 
-// How long the quick pass waits after level i of a run of count: at most 0.2 s each
-// (a long run takes about a second), and 0.4 s for the last three so the end is seen.
-float QuickPassWait(std::int32_t i, std::int32_t count) {
-    if (i < count - 3) return std::min(0.2f, 1.0f / static_cast<float>(count));
-    return 0.4f;
-}
-
 }  // namespace
 
 Routine CharacterManager::TryUpgradeSword() {
@@ -123,7 +116,7 @@ Routine CharacterManager::TryUpgradeSword() {
         }
         RefreshWeapon();
         RefreshScreen();
-        co_await WaitForSecondPooler::GetWaitForRealSeconds(QuickPassWait(i, skip100PercentCount));
+        co_await WaitForSecondPooler::GetWaitForRealSeconds(Rules::QuickPassWait(i, skip100PercentCount));
     }
 
     const float roll = Random::Range(0.0f, 100.0f);
@@ -204,7 +197,7 @@ Routine CharacterManager::WeaponBreak() {
     data.swordLevel = 0;
     SaveManager::Save();
 
-    co_await WaitForSecondPooler::GetWaitForRealSeconds(1.0f);
+    co_await WaitForSecondPooler::GetWaitForRealSeconds(Rules::kBreakWaitSeconds);
 
     ShowUisForUpgrade();
     if (data.canWatchRewardAndRevive) {

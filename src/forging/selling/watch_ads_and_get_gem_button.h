@@ -3,20 +3,21 @@
 #include <cstdint>
 
 #include "engine/objects/component.h"
+#include "rules/forging_rules.h"
 
 namespace Engine {
 class Button;
 class Text;
 }  // namespace Engine
 
-// The daily gem bonus: 30 gems per press, watchAdsMaxCount times a day (the attendance
-// of a new day resets the count).
+// The daily gem bonus: Rules::kDailyGemsPerClaim gems per press, watchAdsMaxCount times
+// a day (the attendance of a new day resets the count).
 class WatchAdsAndGetGemButton : public Engine::Component {
 public:
-    static constexpr std::int32_t kGemsPerClaim = 30;
+    static constexpr std::int32_t kGemsPerClaim = Rules::kDailyGemsPerClaim;
 
     Engine::Text* adsCountText = nullptr;
-    std::int32_t watchAdsMaxCount = 3;
+    std::int32_t watchAdsMaxCount = Rules::kDailyGemClaimsPerDay;
 
     // Interactable while claims remain; the text reads "remaining / maximum".
     void UpdateUI();

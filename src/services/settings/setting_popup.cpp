@@ -1,6 +1,7 @@
 #include "services/settings/setting_popup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -17,6 +18,7 @@
 #include "effects/gold_ui_text.h"
 #include "engine/drawing/image.h"
 #include "engine/objects/game_object.h"
+#include "engine/objects/rect_transform.h"
 #include "engine/text/localization.h"
 #include "engine/text/localized_text.h"
 #include "engine/text/text.h"
@@ -106,6 +108,8 @@ void Setting_Popup::PopupStart() {
     ShowLanguage();
     ShowCloudFolder();
     ShowNotation();
+    ShowUiScale();
+    HideKeys();
 }
 
 void Setting_Popup::OnSFXToggleChanged(bool status) {
@@ -334,6 +338,51 @@ void Setting_Popup::ShowNotation() {
     for (std::size_t i = 0; i < notationButtons.size(); ++i) {
         if (Engine::Image* image = notationButtons[i].get()) image->set_color(i == current ? kChosen : kNotChosen);
     }
+}
+
+Engine::Vector2 Setting_Popup::CanvasSizeForScale(int percent) {
+    const float scale = static_cast<float>(Engine::DesktopSettings::NearestUiScale(percent)) / 100.0f;
+    return {1080.0f / scale, 1920.0f / scale};
+}
+
+void Setting_Popup::ApplyUiScale(int percent) {
+    const int offered = Engine::DesktopSettings::NearestUiScale(percent);
+    Engine::RectTransform::SetRootSize(CanvasSizeForScale(offered));
+    Engine::Log::Info("UI scale: {}%", offered);
+}
+
+int Setting_Popup::StartUiScale() {
+    if (commandLineUiScale != 0) return Engine::DesktopSettings::NearestUiScale(commandLineUiScale);
+    return Engine::DesktopSettings::Load(Engine::Application::persistentDataPath()).uiScale;
+}
+
+void Setting_Popup::ChooseUiScale(int percent) {
+    const int offered = Engine::DesktopSettings::NearestUiScale(percent);
+    const std::filesystem::path data = Engine::Application::persistentDataPath();
+    Engine::DesktopSettingsValues values = Engine::DesktopSettings::Load(data);
+    values.uiScale = offered;
+    Engine::DesktopSettings::Store(data, values);
+    // Chosen here, it holds over the command line's for the rest of the run.
+    commandLineUiScale = 0;
+    ApplyUiScale(offered);
+    ShowUiScale();
+}
+
+void Setting_Popup::ShowUiScale() {
+    const Engine::Vector2 canvas = Engine::RectTransform::RootSize();
+    for (const UiScaleButton& button : uiScaleButtons) {
+        const Engine::Vector2 size = CanvasSizeForScale(button.percent);
+        const bool chosen = std::abs(size.x - canvas.x) < 0.5f && std::abs(size.y - canvas.y) < 0.5f;
+        if (Engine::Image* image = button.image.get()) image->set_color(chosen ? kChosen : kNotChosen);
+    }
+}
+
+void Setting_Popup::ShowKeys() {
+    if (Engine::GameObject* panel = keysPanel.get()) panel->SetActive(true);
+}
+
+void Setting_Popup::HideKeys() {
+    if (Engine::GameObject* panel = keysPanel.get()) panel->SetActive(false);
 }
 
 void Setting_Popup::RefreshAmounts(const std::vector<Engine::Ref<Engine::GameObject>>& roots) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/math.h"
 #include "base/object.h"
 #include "engine/time/task.h"
 #include "ui/popup_object_parent.h"
@@ -21,8 +22,9 @@ class Toggle;
 
 // The settings dialog (slot Setting_Popup): the two mute switches, kept in the record and
 // applied to the sound manager at once; the cloud save and load, each reported in an
-// alert; and this computer's own choices, the language and the cloud folder, kept in the
-// desktop settings file beside the save (never in the record, so a cloud load leaves them).
+// alert; this computer's own choices, the language, the cloud folder, the notation and the
+// UI scale, kept in the desktop settings file beside the save (never in the record, so a
+// cloud load leaves them); and, where there is a keyboard, the list of the hotkeys.
 class Setting_Popup : public PopupObjectParent {
 public:
     // On means muted.
@@ -50,6 +52,17 @@ public:
     std::vector<Engine::Ref<Engine::Image>> notationButtons;
     // The scene's notation listener, removed with the dialog (0: none).
     int notationListener = 0;
+
+    // One button per offered UI scale (percent); the chosen one at full colour.
+    struct UiScaleButton {
+        int percent = 100;
+        Engine::Ref<Engine::Image> image;
+    };
+    std::vector<UiScaleButton> uiScaleButtons;
+    // The keys' list over the dialog (desktop only; null where there is no keyboard).
+    Engine::Ref<Engine::GameObject> keysPanel;
+    // The scale given on the command line, over the remembered one for this run (0: none).
+    static inline int commandLineUiScale = 0;
 
     // The clipboard the save text goes through (the desktop's by default; tests set their own).
     static inline std::function<bool(const std::string&)> setClipboardText;
@@ -86,6 +99,21 @@ public:
     static void ApplyStoredNotation();
     // After a change of notation: every amount shown under roots drawn again.
     static void RefreshAmounts(const std::vector<Engine::Ref<Engine::GameObject>>& roots);
+
+    // The canvas at a UI scale in percent: the 1080 x 1920 reference divided by the
+    // scale, so that everything on it is drawn that much larger (world objects are seen by
+    // the camera, which fills the same share of the screen whatever the canvas).
+    static Engine::Vector2 CanvasSizeForScale(int percent);
+    // The canvas of that scale (brought to an offered one) from now on.
+    static void ApplyUiScale(int percent);
+    // The command line's scale, else the one in the desktop settings file.
+    static int StartUiScale();
+    // The scale buttons: the canvas follows at once and the choice is remembered.
+    void ChooseUiScale(int percent);
+
+    // The keys' button and the list's close button and shade.
+    void ShowKeys();
+    void HideKeys();
 
     // The export button: the save file's own text (as on disk) to the clipboard, when it
     // reads as a whole record; an alert says how it went.
@@ -132,4 +160,5 @@ private:
     void ShowLanguage();
     void ShowCloudFolder();
     void ShowNotation();
+    void ShowUiScale();
 };

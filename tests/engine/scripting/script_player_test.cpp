@@ -168,6 +168,22 @@ TEST_F(ScriptPlayerTest, EventsRunAtTheirFramesAndTargetsAreLookedUpThen) {
     EXPECT_EQ(player->problems()[1].message, "no object at /Canvas/Nope; skipped");
 }
 
+// At a UI scale other than 100 % the canvas is not 1080 x 1920: a point in script units
+// lands at its share of the canvas, and an object's centre (measured in canvas units) is
+// pressed where the object is.
+TEST_F(ScriptPlayerTest, TargetsLandRightOnACanvasOfAnotherSize) {
+    RectTransform::SetRootSize({720.0f, 1280.0f});
+    ButtonAt("Far", {500, 700, 150, 150});    // canvas units: beyond the script's share
+    ButtonAt("Middle", {300, 600, 120, 80});  // round the canvas's middle, (360, 640)
+    Play(
+        "0 tap /Canvas/Far\n"
+        "1 tap 540,960\n");
+    host.Step(3);
+    RectTransform::SetRootSize({1080.0f, 1920.0f});
+    EXPECT_EQ(clicks, "Far@0 Middle@1 ");
+    EXPECT_TRUE(player->problems().empty());
+}
+
 TEST_F(ScriptPlayerTest, ATapGoesToWhatIsInFrontOfItsTarget) {
     // Behind's centre lies under Dialog: the touch reaches Dialog, as a finger's would.
     Play(

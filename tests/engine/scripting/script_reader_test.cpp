@@ -64,6 +64,13 @@ TEST(ScriptReader, ReadsKeysBySdlsNamesAndScreenshotFiles) {
         {"0 key Return up", KeyCode::Return, "Return", false},
         {"0 key backspace down", KeyCode::Backspace, "Backspace", true},
         {"0 key ` down", KeyCode::BackQuote, "`", true},
+        {"0 key S down", KeyCode::S, "S", true},
+        {"0 key g up", KeyCode::G, "G", false},
+        {"0 key a down", KeyCode::A, "A", true},
+        {"0 key 1 down", KeyCode::Digit1, "1", true},
+        {"0 key 3 up", KeyCode::Digit3, "3", false},
+        {"0 key 5 down", KeyCode::Digit5, "5", true},
+        {"0 key f12 down", KeyCode::F12, "F12", true},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.line);
@@ -132,7 +139,10 @@ TEST(ScriptReader, RefusesBadLinesSayingWhy) {
         {"5 key Space", "key takes a key name and down or up"},
         {"5 key down", "key needs a key name before down or up"},
         {"5 key Space pressed", "key takes a key name and down or up"},
-        {"5 key A down", "the game reads no key \"A\" (Space, Escape, AC Back, Return, Backspace, `)"},
+        {"5 key Q down",
+         "the game reads no key \"Q\" (Space, Escape, AC Back, Return, Backspace, `, S, G, A, 1-5, F12)"},
+        {"5 key 6 down", "the game reads no key \"6\""},
+        {"5 key F11 down", "the game reads no key \"F11\""},
         {"5 screenshot", "screenshot takes a file name ending in .png (got \"\")"},
         {"5 screenshot shot.jpg", "(got \"shot.jpg\")"},
         {"5 screenshot .png", "ending in .png"},
