@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,20 +156,26 @@ DrawnPanel ReadPanel(const std::string& svg, const std::string& id) {
     const std::size_t end = svg.find("</g>", begin);
     if (begin == std::string::npos || end == std::string::npos) return panel;
     const std::string body = svg.substr(begin, end - begin);
-    std::smatch m;
-    const std::regex box(
-        R"re(class="plot-box" x="([-0-9.]+)" y="([-0-9.]+)" width="([-0-9.]+)" height="([-0-9.]+)")re");
-    if (std::regex_search(body, m, box)) {
-        panel.left = std::stod(m[1]);
-        panel.top = std::stod(m[2]);
-        panel.width = std::stod(m[3]);
-        panel.height = std::stod(m[4]);
+    // The value of attribute name in the element that starts at or after from.
+    auto attribute = [&body](std::size_t element, const std::string& name) {
+        const std::size_t close = body.find('>', element);
+        const std::size_t at = body.find(" " + name + "=\"", element);
+        if (at == std::string::npos || at > close) return std::string();
+        const std::size_t start = at + name.size() + 3;
+        return body.substr(start, body.find('"', start) - start);
+    };
+    if (const std::size_t box = body.find("class=\"plot-box\""); box != std::string::npos) {
+        const std::size_t element = body.rfind('<', box);
+        panel.left = std::stod(attribute(element, "x"));
+        panel.top = std::stod(attribute(element, "y"));
+        panel.width = std::stod(attribute(element, "width"));
+        panel.height = std::stod(attribute(element, "height"));
     }
-    const std::regex line(R"re(<polyline class="series" data-series="([^"]*)"[^>]* points="([^"]*)")re");
-    for (auto it = std::sregex_iterator(body.begin(), body.end(), line); it != std::sregex_iterator(); ++it) {
-        panel.series.push_back((*it)[1]);
+    const std::string series = "<polyline class=\"series\"";
+    for (std::size_t at = body.find(series); at != std::string::npos; at = body.find(series, at + 1)) {
+        panel.series.push_back(attribute(at, "data-series"));
         std::vector<std::pair<double, double>> pts;
-        std::istringstream in((*it)[2].str());
+        std::istringstream in(attribute(at, "points"));
         for (std::string pair; in >> pair;) {
             const std::size_t comma = pair.find(',');
             pts.emplace_back(std::stod(pair.substr(0, comma)), std::stod(pair.substr(comma + 1)));
