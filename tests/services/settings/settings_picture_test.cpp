@@ -1,6 +1,6 @@
 // The settings dialog as the player sees it at 540 x 960, in English and Korean: over the
 // forging screen, every caption and button label drawn inside the dialog, the switches
-// showing the stored state, and the chosen language bright.
+// showing the stored state, the chosen language bright, and the desktop's keys' list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +86,62 @@ TEST_P(SettingsPicture, ShowsTheSwitchesTheLanguageAndTheCloudButtons) {
     } else {
         EXPECT_GT(english, korean * 1.2f);
     }
+}
+
+// The keys' list, opened from the dialog: each key's cap and its action drawn inside it.
+TEST_P(SettingsPicture, ListsEachKeyWithWhatItDoesInsideTheList) {
+    ASSERT_TRUE(pictures.ok());
+    EXPECT_FALSE(Part("KeysPanel")->activeSelf()) << "the dialog opens on its first page";
+    const Frame closed = pictures.Draw();
+    host.Press(std::string(kDialog) + "/KeysButton");
+    host.Step(2);
+    ASSERT_TRUE(Part("KeysPanel")->activeSelf());
+    const Frame open = pictures.Draw();
+    ASSERT_TRUE(pictures.Keep(host.dataDir(), std::string("settings_keys_") + GetParam()));
+    const PixelBox list = BoxOf(*Part("KeysPanel/Panel"));
+    ASSERT_FALSE(list.empty());
+    EXPECT_GT(ChangedShare(closed, open, list), 0.3) << "the list covers the dialog's page";
+
+    const struct {
+        const char* cap;
+        const char* term;
+        const char* english;
+        const char* korean;
+    } rows[] = {
+        {"Space", "KeysHoldHammer", "Hold to charge the hammer", "누르고 있으면 망치 충전"},
+        {"S", "KeysSell", "Sell the weapon", "무기 판매"},
+        {"G", "KeysDailyGems", "Take the daily gems", "오늘의 보석 받기"},
+        {"A", "KeysAuto", "Auto upgrade on or off", "자동 강화 켜기/끄기"},
+        {"1-5", "KeysTabs", "Open the tabs, in order", "탭을 차례대로 열기"},
+        {"F12", "KeysScreenshot", "Screenshot into Pictures", "스크린샷을 사진 폴더에 저장"},
+        {"Esc", "KeysBack", "Back; closes a dialog", "뒤로 가기 (창 닫기)"},
+    };
+    const bool korean = std::string(GetParam()) == "Korean";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.cap);
+        const std::string name = std::string("KeysPanel/Panel/Key") + row.cap;
+        GameObject* cap = Part(name + "Cap/Label");
+        GameObject* action = Part(name + "Action");
+        ASSERT_NE(cap, nullptr);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(cap->GetComponent<Text>()->text(), row.cap);
+        EXPECT_EQ(action->GetComponent<Text>()->text(), korean ? row.korean : row.english);
+        // Each one's letters are drawn, inside the list.
+        for (GameObject* label : {cap, action}) {
+            const PixelBox drawn = pictures.Drawn(*label);
+            EXPECT_FALSE(drawn.empty()) << label->name() << " draws nothing";
+            EXPECT_GE(drawn.x0, list.x0);
+            EXPECT_LE(drawn.x1, list.x1);
+            EXPECT_GE(drawn.y0, list.y0);
+            EXPECT_LE(drawn.y1, list.y1);
+        }
+    }
+    EXPECT_EQ(Part("KeysPanel/Panel/TitleBand/Title")->GetComponent<Text>()->text(), korean ? "단축키" : "Keys");
+
+    // The close button goes back to the dialog's page.
+    host.Press(std::string(kDialog) + "/KeysPanel/Panel/CloseButton");
+    EXPECT_FALSE(Part("KeysPanel")->activeSelf());
+    EXPECT_TRUE(host.Find(kDialog)->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingsPicture, ::testing::Values("English", "Korean"));
