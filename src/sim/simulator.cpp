@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <thread>
+#include <type_traits>
 #include <utility>
 
 #include "base/random.h"
@@ -496,6 +497,11 @@ float Generator::Range(float a, float b) {
     return a + (b - a) * t;
 }
 
+double Generator::Unit() {
+    // 2^-32 steps from 2^-32 to 1: never 0, whose logarithm has no value.
+    return (static_cast<double>(Next32()) + 1.0) * (1.0 / 4294967296.0);
+}
+
 std::int32_t Generator::Range(std::int32_t a, std::int32_t b) {
     if (b <= a) return a;
     const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(b) - a);
@@ -517,6 +523,38 @@ PlayerDataClass NewPlayer() {
 
 namespace {
 
+// The levels of a quick pass through count levels that win a fragment, one draw per win
+// rather than one per level: the gap to the next level that wins is geometric, which is
+// the same law as a roll at each level (a long pass at a high record is dozens of levels).
+// win(i) runs for each, in order, before the next gap is drawn.
+template <typename Win>
+void ForEachQuickPassWin(Generator& game, float chance, std::int32_t count, Win&& win) {
+    const double p = static_cast<double>(chance) / 100.0;
+    if (p >= 1.0) {
+        for (std::int32_t i = 0; i < count; ++i) win(i);
+        return;
+    }
+    if (!(p > 0.0)) return;
+    const double logMiss = std::log1p(-p);
+    for (std::int32_t i = 0;; ++i) {
+        const double gap = std::floor(std::log(game.Unit()) / logMiss);
+        if (!(gap < static_cast<double>(count - i))) return;
+        i += static_cast<std::int32_t>(gap);
+        win(i);
+    }
+}
+
+// The game's own generator keeps the game's roll at every level instead.
+template <typename Book>
+void QuickPassFragments(PlayerDataClass& data, Generator& game, Book& book, float chance, std::int32_t count) {
+    const std::int32_t from = data.swordLevel;
+    ForEachQuickPassWin(game, chance, count, [&](std::int32_t i) {
+        data.swordLevel = from + i;
+        AddFragment(data, game, book);
+    });
+    data.swordLevel = from + count;
+}
+
 template <typename Game, typename Book>
 bool AttemptWith(PlayerDataClass& data, const Strategy& strategy, Game& game, Generator& player,
                  std::vector<LevelRow>* levels, Book& book, AttemptTrace& trace) {
@@ -537,9 +575,13 @@ bool AttemptWith(PlayerDataClass& data, const Strategy& strategy, Game& game, Ge
         trace.waited += QuickPassSeconds(sure);
         const float fragmentChance = book.FragmentChance(data);
         const std::int32_t from = data.swordLevel;
-        for (std::int32_t i = 0; i < skip; ++i) {
-            if (game.Range(0.0f, 100.0f) < fragmentChance) AddFragment(data, game, book);
-            data.swordLevel += 1;
+        if constexpr (std::is_same_v<Game, Generator>) {
+            QuickPassFragments(data, game, book, fragmentChance, skip);
+        } else {
+            for (std::int32_t i = 0; i < skip; ++i) {
+                if (game.Range(0.0f, 100.0f) < fragmentChance) AddFragment(data, game, book);
+                data.swordLevel += 1;
+            }
         }
         CountQuickPasses(levels, from, skip);
     }
@@ -577,6 +619,12 @@ bool AttemptWith(PlayerDataClass& data, const Strategy& strategy, Game& game, Ge
 }
 
 }  // namespace
+
+std::vector<std::int32_t> QuickPassWins(Generator& game, float chance, std::int32_t count) {
+    std::vector<std::int32_t> wins;
+    ForEachQuickPassWin(game, chance, count, [&wins](std::int32_t i) { wins.push_back(i); });
+    return wins;
+}
 
 template <typename Game>
 bool Attempt(PlayerDataClass& data, const Strategy& strategy, Game& game, Generator& player,

@@ -112,6 +112,8 @@ public:
     std::uint32_t Next32();
     float Range(float a, float b);
     std::int32_t Range(std::int32_t a, std::int32_t b);
+    // A real draw in (0, 1], for the gaps between rare events.
+    double Unit();
 
 private:
     std::uint64_t s_[2];
@@ -141,6 +143,11 @@ PlayerDataClass NewPlayer();
 template <typename Game>
 bool Attempt(PlayerDataClass& data, const Strategy& strategy, Game& game, Generator& player,
              std::vector<LevelRow>* levels);
+
+// The levels (0 to count - 1) of a quick pass that win a fragment at chance per cent, as
+// the fast generator draws them: one draw per win, the gap to the next being geometric
+// (the game's generator rolls at every level; the law is the same).
+std::vector<std::int32_t> QuickPassWins(Generator& game, float chance, std::int32_t count);
 
 // The strategy's choices before a press, asked in this order (shared with the tests
 // that play a strategy through the game itself).

@@ -5,10 +5,12 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/env_var.h"
 #include "rules/ascension_item_table.h"
+#include "rules/forging_rules.h"
 #include "sim/report.h"
 #include "sim/simulator.h"
 
@@ -467,4 +469,35 @@ TEST(Simulator, MilestonesFollowTheRun) {
         }
     }
     EXPECT_TRUE(anyAscension);
+}
+
+// The fast generator draws a quick pass's fragments one gap at a time instead of one roll
+// per level; the law must be the game's: each of 40 levels wins 5 % of the time, a pass
+// wins nothing 0.95^40 = 12.85 % of the time, and the ends of the chance hold.
+TEST(Simulator, QuickPassWinsFollowThePerLevelRoll) {
+    Sim::Generator game(11, 0);
+    constexpr int kPasses = 200000;
+    constexpr int kLevels = 40;
+    std::vector<int> perLevel(kLevels, 0);
+    int none = 0;
+    for (int n = 0; n < kPasses; ++n) {
+        const std::vector<std::int32_t> wins = Sim::QuickPassWins(game, 5.0f, kLevels);
+        if (wins.empty()) ++none;
+        for (std::size_t k = 0; k < wins.size(); ++k) {
+            ASSERT_GE(wins[k], 0);
+            ASSERT_LT(wins[k], kLevels);
+            if (k > 0) {
+                ASSERT_GT(wins[k], wins[k - 1]);
+            }
+            ++perLevel[static_cast<std::size_t>(wins[k])];
+        }
+    }
+    for (int level = 0; level < kLevels; ++level) {
+        EXPECT_NEAR(perLevel[static_cast<std::size_t>(level)] / static_cast<double>(kPasses), 0.05, 0.0025) << level;
+    }
+    EXPECT_NEAR(none / static_cast<double>(kPasses), 0.1285, 0.003);
+
+    EXPECT_TRUE(Sim::QuickPassWins(game, 0.0f, kLevels).empty());
+    EXPECT_EQ(Sim::QuickPassWins(game, 100.0f, 3), (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_TRUE(Sim::QuickPassWins(game, 50.0f, 0).empty());
 }
