@@ -1,19 +1,9 @@
 #include "core/ordered_string_set.h"
 
-std::uint32_t OrderedStringSet::Hash(std::string_view value) {
-    // FNV-1a: ids are a few letters.
-    std::uint32_t h = 2166136261u;
-    for (const char c : value) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 16777619u;
-    }
-    return h;
-}
-
-std::size_t OrderedStringSet::Find(std::string_view value) const {
+std::size_t OrderedStringSet::Find(std::string_view value, std::uint32_t hash) const {
     if (slots_.empty()) return items_.size();
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t s = Hash(value) & mask;; s = (s + 1) & mask) {
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
         const std::uint32_t slot = slots_[s];
         if (slot == 0) return items_.size();
         if (items_[slot - 1] == value) return slot - 1;

@@ -16,7 +16,32 @@ class OrderedStringSet {
 public:
     using const_iterator = std::vector<std::string>::const_iterator;
 
+    // A text with its hash, worked out at compile time when the text is a literal: the
+    // rules name the items they read as literals, millions of times in the simulator.
+    class Key {
+    public:
+        // NOLINTNEXTLINE(google-explicit-constructor): a literal stands for its key
+        consteval Key(const char* text) : text_(text), hash_(Hash(text_)) {}
+        std::string_view text() const { return text_; }
+        std::uint32_t hash() const { return hash_; }
+
+    private:
+        std::string_view text_;
+        std::uint32_t hash_;
+    };
+
+    // FNV-1a: ids are a few letters.
+    static constexpr std::uint32_t Hash(std::string_view value) {
+        std::uint32_t h = 2166136261u;
+        for (const char c : value) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 16777619u;
+        }
+        return h;
+    }
+
     bool Contains(std::string_view value) const;
+    bool ContainsKey(const Key& key) const { return Find(key.text(), key.hash()) != items_.size(); }
     // Appends value at the end; returns false (and changes nothing) if it is already held.
     bool Add(std::string_view value);
     // Removes value, keeping the order of the others; returns false if it was not held.
@@ -34,9 +59,9 @@ public:
     bool operator==(const OrderedStringSet& other) const { return items_ == other.items_; }
 
 private:
-    static std::uint32_t Hash(std::string_view value);
-    // The index of value, or size() when it is not held.
-    std::size_t Find(std::string_view value) const;
+    // The index of value (whose hash is hash), or size() when it is not held.
+    std::size_t Find(std::string_view value, std::uint32_t hash) const;
+    std::size_t Find(std::string_view value) const { return Find(value, Hash(value)); }
     // Builds the table anew for the members (kept at most half full).
     void Reindex();
 

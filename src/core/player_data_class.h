@@ -63,6 +63,8 @@ public:
     // The id's points, or 0 when the id has none.
     std::int32_t GetConstellationPoint(std::string_view constellationId) const;
     bool GetAscensionItemEnabled(std::string_view itemId) const;
+    // The same for an id the code names: the rules' path.
+    bool OwnsItem(const OrderedStringSet::Key& itemId) const { return altagraShopItemBought.ContainsKey(itemId); }
     // Recomputes abilityEffects from abilityList in single precision: factor kinds
     // compound (1 + strength / 100), sum kinds add the strength.
     void UpdateAbilityEffect();

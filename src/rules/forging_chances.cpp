@@ -7,15 +7,17 @@
 namespace {
 
 // round(n * share * owned): the extra fragments of one arrow.
-std::int32_t ArrowShare(const PlayerDataClass& data, std::int32_t n, float share, const char* itemId) {
+std::int32_t ArrowShare(const PlayerDataClass& data, std::int32_t n, float share, const OrderedStringSet::Key& itemId) {
     const float scaled = static_cast<float>(n) * share;
     const float owned = scaled * static_cast<float>(OwnedCount(data, itemId));
     return RoundHalfEvenToInt32(owned);
 }
 
 // round(base^(costumes owned * owned) * n): one ring.
-std::int32_t RingScaled(const PlayerDataClass& data, std::int32_t n, float base, const char* itemId) {
-    const std::int32_t exponent = data.GetCostumeUnlockCount() * OwnedCount(data, itemId);
+std::int32_t RingScaled(const PlayerDataClass& data, std::int32_t n, float base, const OrderedStringSet::Key& itemId) {
+    // Not owned: the power 0, whatever the costumes (which are then not counted).
+    const std::int32_t owned = OwnedCount(data, itemId);
+    const std::int32_t exponent = owned == 0 ? 0 : data.GetCostumeUnlockCount() * owned;
     const float factor = PowSingle(base, static_cast<float>(exponent));
     return RoundHalfEvenToInt32(factor * static_cast<float>(n));
 }

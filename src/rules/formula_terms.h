@@ -18,6 +18,8 @@
 // to float once, which gives the correctly rounded float; the float pow of C libraries
 // may be a unit off in the last place, and not the same unit on every library.
 inline float PowSingle(float base, float exponent) {
+    // Anything to the power 0 is exactly 1: the factor of every item not owned.
+    if (exponent == 0.0f) return 1.0f;
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
 }
 
@@ -34,8 +36,8 @@ inline std::int32_t RoundHalfEvenToInt32(float value) {
 }
 
 // 1 when the ascension item is owned, else 0: the formulas multiply by it.
-inline std::int32_t OwnedCount(const PlayerDataClass& data, std::string_view itemId) {
-    return data.GetAscensionItemEnabled(itemId) ? 1 : 0;
+inline std::int32_t OwnedCount(const PlayerDataClass& data, const OrderedStringSet::Key& itemId) {
+    return data.OwnsItem(itemId) ? 1 : 0;
 }
 
 // Whether costume k is owned; a list shorter than k (a record not yet repaired) owns nothing beyond it.
@@ -45,7 +47,7 @@ inline bool IsCostumeOwned(const PlayerDataClass& data, std::size_t k) {
 
 // The factor (1 + bonus * owned) of one ascension item, in single precision. Formulas in
 // double precision widen the result.
-inline float ItemFactor(const PlayerDataClass& data, float bonus, std::string_view itemId) {
+inline float ItemFactor(const PlayerDataClass& data, float bonus, const OrderedStringSet::Key& itemId) {
     const float owned = OwnedCount(data, itemId) != 0 ? 1.0f : 0.0f;
     const float scaled = bonus * owned;
     return 1.0f + scaled;
@@ -53,8 +55,10 @@ inline float ItemFactor(const PlayerDataClass& data, float bonus, std::string_vi
 
 // The factor base^(costumes owned * owned) of an item that grows with the costume
 // collection, the power in single precision.
-inline float CollectionFactor(const PlayerDataClass& data, float base, std::string_view itemId) {
-    const std::int32_t exponent = data.GetCostumeUnlockCount() * OwnedCount(data, itemId);
+inline float CollectionFactor(const PlayerDataClass& data, float base, const OrderedStringSet::Key& itemId) {
+    // Not owned: the power 0, whatever the costumes (which are then not counted).
+    const std::int32_t owned = OwnedCount(data, itemId);
+    const std::int32_t exponent = owned == 0 ? 0 : data.GetCostumeUnlockCount() * owned;
     return PowSingle(base, static_cast<float>(exponent));
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr double Widened(float value) { return static_cast<double>(value); }
 
 // The bracket (1 - discount * owned) of one spell book, in single precision.
-float SpellBookBracket(const PlayerDataClass& data, float discount, std::string_view itemId) {
+float SpellBookBracket(const PlayerDataClass& data, float discount, const OrderedStringSet::Key& itemId) {
     const float owned = OwnedCount(data, itemId) != 0 ? 1.0f : 0.0f;
     const float scaled = discount * owned;
     return 1.0f - scaled;

@@ -96,7 +96,11 @@ public:
 
     // The rule's own sum, from the remembered chance with no charge.
     float Percent(const PlayerDataClass& d, float charge) {
-        return MinPercentAt(d, Heart(BlockFor(d), d), d.swordLevel) + Rules::ChargeBonusPercent(charge);
+        if (charge != bonusCharge_) {
+            bonusCharge_ = charge;
+            bonus_ = Rules::ChargeBonusPercent(charge);
+        }
+        return MinPercentAt(d, Heart(BlockFor(d), d), d.swordLevel) + bonus_;
     }
     // Whether the chance at the weapon's level (no charge) is below bound: from the first
     // level where it is, since the chance falls with the level (see Sure).
@@ -286,6 +290,8 @@ private:
         return *b;
     }
 
+    float bonusCharge_ = -1.0f;  // the charge whose points bonus_ holds
+    float bonus_ = 0.0f;
     std::uint32_t generation_ = 1;
     std::uint32_t chanceGeneration_ = 1;
     // Where the last search on each heart ended: the next hammer level's answer is near.
