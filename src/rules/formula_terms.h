@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +22,23 @@
 inline float PowSingle(float base, float exponent) {
     // Anything to the power 0 is exactly 1: the factor of every item not owned.
     if (exponent == 0.0f) return 1.0f;
-    return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+    // The formulas take the same few powers again and again (a bonus to the costume
+    // count, the transcendence level), and the simulator asks millions of times: the last
+    // answers are kept, per thread, in a small table keyed by both operands' bits.
+    struct Kept {
+        std::uint32_t base = 0;
+        std::uint32_t exponent = 0;
+        float value = 0.0f;
+        bool used = false;
+    };
+    thread_local std::array<Kept, 64> kept{};
+    const auto b = std::bit_cast<std::uint32_t>(base);
+    const auto e = std::bit_cast<std::uint32_t>(exponent);
+    Kept& slot = kept[((b * 2654435761u) ^ (e * 40503u)) >> 26];
+    if (slot.used && slot.base == b && slot.exponent == e) return slot.value;
+    const auto value = static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+    slot = {b, e, value, true};
+    return value;
 }
 
 // Nearest integer, halves to the even one (2.5 -> 2, 3.5 -> 4), clamped to the int32
