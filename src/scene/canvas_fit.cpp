@@ -20,11 +20,8 @@ float CanvasFit::FitScale(Vector2 size, Vector2 offset, Vector2 parentSize, floa
 void CanvasFit::LateUpdate() {
     RectTransform* rect = gameObject()->rectTransform();
     if (rect == nullptr) return;
-    const Vector3 current = rect->localScale();
-    // A scale other than the one set here last came from the popups (a tween or a reset).
-    if (!(current == applied_)) given_ = current;
+    // On the layout's own factor, so the popups' tweens of the scale work in their own terms.
     const Rect r = rect->rect();
     const float fit = FitScale({r.width, r.height}, rect->anchoredPosition(), rect->parentSize(), margin);
-    applied_ = given_ * fit;
-    rect->set_localScale(applied_);
+    rect->set_layoutScale({fit, fit, 1.0f});
 }

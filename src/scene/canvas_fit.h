@@ -4,9 +4,9 @@
 #include "engine/objects/component.h"
 
 // Keeps a dialog inside the canvas: a dialog taller or wider than the canvas (at a large
-// UI scale the canvas is smaller) is drawn smaller by its own scale until it fits with a
-// margin, and drawn at its size when it fits. The popups' pop-in and shrink tween the same
-// scale, so the fit is applied over whatever scale they set in the frame.
+// UI scale the canvas is smaller) is drawn smaller until it fits with a margin, and drawn
+// at its size when it fits. The fit is the transform's layout scale, apart from the local
+// scale that the popups' pop-in and shrink tween.
 class CanvasFit : public Engine::Component {
 public:
     // Room kept free at each edge of the canvas, in canvas units.
@@ -18,8 +18,4 @@ public:
 
 protected:
     void LateUpdate() override;
-
-private:
-    Engine::Vector3 given_ = Engine::Vector3::One();    // the scale set by the popups
-    Engine::Vector3 applied_ = Engine::Vector3::One();  // that scale with the fit
 };

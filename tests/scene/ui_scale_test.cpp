@@ -200,6 +200,16 @@ TEST_P(UiScale, TheSettingsDialogAndItsKeysListFitTheCanvas) {
     } else {
         EXPECT_LT(drawnHeight, ownHeight);
     }
+
+    // Closing shrinks it from the size it is drawn at: the first frame of the shrink is
+    // still about that size (a fit applied a second time made it jump smaller).
+    host.Press(std::string(kDialog) + "/KeysPanel/Panel/CloseButton");
+    host.Step(2);
+    host.Press(std::string(kDialog) + "/CloseButton");
+    host.Step(1);
+    EXPECT_GT(CanvasBox(*dialog).height, 0.95f * drawnHeight);
+    host.StepSeconds(0.5);
+    EXPECT_FALSE(dialog->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, UiScale, ::testing::Values(90, 100, 110, 120, 130),

@@ -62,7 +62,10 @@ void SceneRenderer::WalkWorld(const GameObject* go) {
 void SceneRenderer::WalkUi(const GameObject* go, const Matrix4x4& parent, ClipRect clip, DrawList* list) {
     if (!go->activeInHierarchy()) return;
     const Transform* t = go->transform();
-    const Matrix4x4 m = parent * Matrix4x4::TRS(t->localPosition(), t->localEulerAngles(), t->localScale());
+    const Vector3 s = t->localScale();
+    const Vector3 layout = t->layoutScale();
+    const Matrix4x4 m = parent * Matrix4x4::TRS(t->localPosition(), t->localEulerAngles(),
+                                                {s.x * layout.x, s.y * layout.y, s.z * layout.z});
     for (const auto& c : go->components()) {
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g != nullptr && g->isActiveAndEnabled()) {
             if (list != nullptr) {

@@ -8,8 +8,14 @@
 #include "engine/objects/scene.h"
 
 namespace Engine {
+namespace {
+
+Vector3 Times(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+}  // namespace
+
 Matrix4x4 Transform::localToWorldMatrix() const {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition(), localEuler_, localScale_);
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition(), localEuler_, Times(localScale_, layoutScale_));
     const Transform* p = parent();
     return p != nullptr ? p->localToWorldMatrix() * local : local;
 }
@@ -36,9 +42,9 @@ void Transform::set_eulerAngles(Vector3 world) {
 
 Vector3 Transform::lossyScale() const {
     const Transform* p = parent();
-    if (p == nullptr) return localScale_;
-    const Vector3 s = p->lossyScale();
-    return {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
+    const Vector3 own = Times(localScale_, layoutScale_);
+    if (p == nullptr) return own;
+    return Times(p->lossyScale(), own);
 }
 
 Transform* Transform::parent() const {
@@ -70,7 +76,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         set_position(worldPosition);
         set_eulerAngles(worldEuler);
-        const Vector3 ps = newParent != nullptr ? newParent->lossyScale() : Vector3::One();
+        const Vector3 ps = Times(newParent != nullptr ? newParent->lossyScale() : Vector3::One(), layoutScale_);
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
         localScale_ = {divide(worldScale.x, ps.x), divide(worldScale.y, ps.y), divide(worldScale.z, ps.z)};
     }

@@ -21,6 +21,10 @@ public:
     void set_localEulerAngles(Vector3 e) { localEuler_ = e; }
     Vector3 localScale() const { return localScale_; }
     void set_localScale(Vector3 s) { localScale_ = s; }
+    // A factor the layout puts on top of the local scale (a dialog drawn smaller to fit
+    // the screen): it draws, but tweens and code that read and set localScale do not see it.
+    Vector3 layoutScale() const { return layoutScale_; }
+    void set_layoutScale(Vector3 s) { layoutScale_ = s; }
 
     Vector3 position() const;
     void set_position(Vector3 world);
@@ -55,6 +59,7 @@ private:
     Vector3 localPosition_{};
     Vector3 localEuler_{};
     Vector3 localScale_ = Vector3::One();
+    Vector3 layoutScale_ = Vector3::One();
 };
 
 }  // namespace Engine

@@ -88,4 +88,16 @@ TEST_F(FlatEntry, AChildMovedIntoTheEntryKeepsItsPlace) {
     EXPECT_NEAR(badge->transform()->position().y, 420.0f, 1e-3f);
 }
 
+// A layout scale (a dialog fitted to a small screen) draws and hits like a scale on top of
+// the local one, which stays its owner's to read and tween.
+TEST_F(FlatEntry, ALayoutScaleShrinksWhatItHoldsAndLeavesTheLocalScale) {
+    ASSERT_EQ(events.Raycast({380, 440}), badge);
+    entry->transform()->set_layoutScale({0.5f, 0.5f, 1.0f});
+    EXPECT_EQ(entry->transform()->localScale(), Vector3(1, 1, 0));
+    EXPECT_EQ(entry->transform()->lossyScale(), Vector3(0.5f, 0.5f, 0.0f));
+    // The badge is now 50 x 30, centred at (325, 410): (300..350, 395..425).
+    EXPECT_EQ(events.Raycast({340, 420}), badge);
+    EXPECT_EQ(events.Raycast({380, 440}), nullptr);
+}
+
 }  // namespace
