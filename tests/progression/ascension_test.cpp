@@ -80,12 +80,7 @@ class AscensionScene : public ::testing::Test {
 protected:
     // The live record, the tutorial in progress, the open tab and the auto switch outlive a
     // scene: every test starts anew, past the first quest so that no tutorial runs.
-    FreshGameState fresh{{.quietAudio = true,
-                          .gameTerms = true,
-                          .usLocale = true,
-                          .questIndex = 1,
-                          .noTutorial = true,
-                          .autoUpgradeOff = true}};
+    FreshGameState fresh{QuietGameAfterTheFirstQuest()};
     GameHost host{GameScene::Build, 20261223};
     PlayerDataClass& data = SaveManager::data;
 

@@ -86,21 +86,10 @@ bool IsOrIsInside(GameObject* hit, GameObject* target) {
     return false;
 }
 
-// A quiet game in English with nothing in the way of the screens.
-FreshGameOptions QuietEnglishGame() {
-    return {.quietAudio = true,
-            .gameTerms = true,
-            .language = "English",
-            .usLocale = true,
-            .questIndex = 1,
-            .noTutorial = true,
-            .autoUpgradeOff = true};
-}
-
 class UiScale : public ::testing::TestWithParam<int> {
 protected:
     CanvasAtScale canvas{GetParam()};
-    FreshGameState fresh{QuietEnglishGame()};
+    FreshGameState fresh{QuietGameAfterTheFirstQuest("English")};
     MidGameRecord record;
     GameHost host{GameScene::Build, 20261225};
 };
@@ -220,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, UiScale, ::testing::Values(90, 100, 110, 120, 1
 class UiScaleChoice : public ::testing::Test {
 protected:
     CanvasAtScale canvas{100};
-    FreshGameState fresh{QuietEnglishGame()};
+    FreshGameState fresh{QuietGameAfterTheFirstQuest("English")};
     MidGameRecord record;
     GameHost host{GameScene::Build, 20261225};
 };

@@ -49,6 +49,19 @@ struct FreshGameOptions {
     bool autoUpgradeOff = false;
 };
 
+// The state most full-game tests start from: no sound device, the game's terms (in the
+// language named, if one is), numbers the en_US way, past the first guide quest, no
+// tutorial and auto upgrade off.
+inline FreshGameOptions QuietGameAfterTheFirstQuest(const char* language = nullptr) {
+    return {.quietAudio = true,
+            .gameTerms = true,
+            .language = language,
+            .usLocale = true,
+            .questIndex = 1,
+            .noTutorial = true,
+            .autoUpgradeOff = true};
+}
+
 class FreshGameState {
 public:
     explicit FreshGameState(FreshGameOptions options);

@@ -83,12 +83,7 @@ struct FreshServices {
 
 class AnalyticsScene : public ::testing::Test {
 protected:
-    FreshGameState fresh{{.quietAudio = true,
-                          .gameTerms = true,
-                          .usLocale = true,
-                          .questIndex = 1,
-                          .noTutorial = true,
-                          .autoUpgradeOff = true}};
+    FreshGameState fresh{QuietGameAfterTheFirstQuest()};
     FreshServices services;
     GameHost host{GameScene::Build, 20261223};
     PlayerDataClass& data = SaveManager::data;

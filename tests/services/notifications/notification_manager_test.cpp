@@ -42,12 +42,7 @@ std::string Reward(std::string_view count, std::string_view type = "remote") {
 
 class Notifications : public ::testing::Test {
 protected:
-    FreshGameState fresh{{.quietAudio = true,
-                          .gameTerms = true,
-                          .usLocale = true,
-                          .questIndex = 1,
-                          .noTutorial = true,
-                          .autoUpgradeOff = true}};
+    FreshGameState fresh{QuietGameAfterTheFirstQuest()};
     struct FreshPush {
         FreshPush() { PushService::SetCurrent(nullptr); }
         ~FreshPush() { PushService::SetCurrent(nullptr); }

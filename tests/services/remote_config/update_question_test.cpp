@@ -62,12 +62,7 @@ struct FreshServices {
 // nullopt: no file).
 class UpdateQuestion : public ::testing::Test {
 protected:
-    FreshGameState fresh{{.quietAudio = true,
-                          .gameTerms = true,
-                          .usLocale = true,
-                          .questIndex = 1,
-                          .noTutorial = true,
-                          .autoUpgradeOff = true}};
+    FreshGameState fresh{QuietGameAfterTheFirstQuest()};
     std::vector<std::string> opened;
     FreshServices services{opened};
     std::optional<GameHost> host;

@@ -8,14 +8,7 @@
 // English, and no language pinned from a command line; the language is English again
 // afterwards.
 struct SettingsGameState : FreshGameState {
-    SettingsGameState()
-        : FreshGameState({.quietAudio = true,
-                          .gameTerms = true,
-                          .language = "English",
-                          .usLocale = true,
-                          .questIndex = 1,
-                          .noTutorial = true,
-                          .autoUpgradeOff = true}) {
+    SettingsGameState() : FreshGameState(QuietGameAfterTheFirstQuest("English")) {
         LanguageSetter::commandLineLanguage.clear();
     }
     ~SettingsGameState() {
