@@ -23,27 +23,6 @@ std::string Number(double v) {
 
 std::string Hours(double seconds) { return fmt::format("{:.4f}", seconds / kSecondsPerHour); }
 
-std::size_t CheckpointCount(const RunResult& result) {
-    std::size_t checkpoints = 0;
-    for (const auto& player : result.snapshots) checkpoints = std::max(checkpoints, player.size());
-    return checkpoints;
-}
-
-using Field = std::function<double(const Snapshot&)>;
-
-std::vector<double> AtCheckpoint(const RunResult& result, std::size_t checkpoint, const Field& field) {
-    std::vector<double> values;
-    values.reserve(result.snapshots.size());
-    for (const auto& player : result.snapshots) {
-        if (checkpoint < player.size()) values.push_back(field(player[checkpoint]));
-    }
-    return values;
-}
-
-double PercentileAt(const RunResult& result, std::size_t checkpoint, double q, const Field& field) {
-    return Percentile(AtCheckpoint(result, checkpoint, field), q);
-}
-
 constexpr const char* kProgressHeader =
     "row,attempts,money,fragments,altagra,weapon_level,record,hammer_level,ascensions,sales_money,"
     "play_hours,days,gems,items,costumes,rerolls,transcendence\n";
@@ -128,6 +107,21 @@ std::optional<double> ColumnPercentile(const MilestoneColumn& column, double q) 
 }
 
 }  // namespace
+
+std::size_t CheckpointCount(const RunResult& result) {
+    std::size_t checkpoints = 0;
+    for (const auto& player : result.snapshots) checkpoints = std::max(checkpoints, player.size());
+    return checkpoints;
+}
+
+double PercentileAt(const RunResult& result, std::size_t checkpoint, double q, const SnapshotField& field) {
+    std::vector<double> values;
+    values.reserve(result.snapshots.size());
+    for (const auto& player : result.snapshots) {
+        if (checkpoint < player.size()) values.push_back(field(player[checkpoint]));
+    }
+    return Percentile(std::move(values), q);
+}
 
 double Percentile(std::vector<double> values, double q) {
     if (values.empty()) return 0.0;
@@ -215,7 +209,7 @@ std::string MilestonesCsv(const RunResult& result) {
 std::string CompareCsv(const RunResult& a, const RunResult& b) {
     struct Measure {
         const char* name;
-        Field field;
+        SnapshotField field;
         bool hours;
     };
     const std::array<Measure, 5> measures = {{
@@ -228,7 +222,7 @@ std::string CompareCsv(const RunResult& a, const RunResult& b) {
     std::string out = "checkpoint,attempts_a,attempts_b";
     for (const Measure& m : measures) out += fmt::format(",{0}_a,{0}_b,{0}_diff", m.name);
     out += "\n";
-    const Field attempts = [](const Snapshot& s) { return static_cast<double>(s.attempts); };
+    const SnapshotField attempts = [](const Snapshot& s) { return static_cast<double>(s.attempts); };
     const std::size_t checkpoints = std::min(CheckpointCount(a), CheckpointCount(b));
     for (std::size_t c = 0; c < checkpoints; ++c) {
         out += fmt::format("{},{},{}", c + 1, Number(PercentileAt(a, c, 0.5, attempts)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,12 @@ double Percentile(std::vector<double> values, double q);
 // rank above everyone, so the answer is empty when the rank falls among them (a median
 // of "never" is never, not the median of the few who made it).
 std::optional<double> PercentileOfReached(std::vector<double> reached, std::size_t total, double q);
+
+// The most checkpoints any player has, and the percentile of a field over the players at
+// one checkpoint.
+using SnapshotField = std::function<double(const Snapshot&)>;
+std::size_t CheckpointCount(const RunResult& result);
+double PercentileAt(const RunResult& result, std::size_t checkpoint, double q, const SnapshotField& field);
 
 // A row per weapon level: level,attempts,successes,quick_passes,success_rate.
 std::string LevelsCsv(const RunResult& result);

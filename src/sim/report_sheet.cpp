@@ -274,21 +274,6 @@ std::string DrawPanel(Panel& panel, double left, double top) {
     return out;
 }
 
-std::size_t Checkpoints(const RunResult& r) {
-    std::size_t n = 0;
-    for (const auto& p : r.snapshots) n = std::max(n, p.size());
-    return n;
-}
-
-template <typename F>
-double At(const RunResult& r, std::size_t c, double q, F field) {
-    std::vector<double> values;
-    for (const auto& p : r.snapshots) {
-        if (c < p.size()) values.push_back(static_cast<double>(field(p[c])));
-    }
-    return Percentile(std::move(values), q);
-}
-
 // Runs are named A, B, ... in the panels; the sheet's key under the title says which flags
 // each letter stands for, so the legends stay short enough to leave the curves visible.
 std::string Prefix(const std::vector<PlotRun>& runs, std::size_t r) {
@@ -305,11 +290,11 @@ void AddPercentileLines(Panel& panel, const std::vector<PlotRun>& runs, X xOf, Y
         Points p10;
         Points p50;
         Points p90;
-        for (std::size_t c = 0; c < Checkpoints(result); ++c) {
-            const double x = At(result, c, 0.5, xOf);
-            p10.emplace_back(x, At(result, c, 0.1, yOf));
-            p50.emplace_back(x, At(result, c, 0.5, yOf));
-            p90.emplace_back(x, At(result, c, 0.9, yOf));
+        for (std::size_t c = 0; c < CheckpointCount(result); ++c) {
+            const double x = PercentileAt(result, c, 0.5, xOf);
+            p10.emplace_back(x, PercentileAt(result, c, 0.1, yOf));
+            p50.emplace_back(x, PercentileAt(result, c, 0.5, yOf));
+            p90.emplace_back(x, PercentileAt(result, c, 0.9, yOf));
         }
         const std::string prefix = Prefix(runs, r);
         panel.bands.push_back({p10, p90, colour});
